@@ -1,0 +1,78 @@
+#include "driver/run.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "split/detect.h"
+#include "split/state.h"
+#include "split/transfer.h"
+#include "textio/readword.h"
+
+namespace driver {
+
+using split::names;
+using split::ncol;
+
+// Opens the input for raw bytes; a directory counts as a failure to open.
+static bool openinput(struct stat& st) {
+  int fd = ::open(names[0].c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  textio::inopen(split::in, fd);
+  return true;
+}
+
+// Builds the output names, refuses any that is the input file itself (by
+// any path or link), then creates and empties them all.
+static int makeoutputs(const std::string& prefix, const struct stat& inst) {
+  for (int i = 1; i < ncol; ++i) names[i] = prefix + "." + std::to_string(i);
+  for (int i = 1; i < ncol; ++i) {
+    struct stat st;
+    if (::stat(names[i].c_str(), &st) == 0 && st.st_dev == inst.st_dev && st.st_ino == inst.st_ino) {
+      std::printf(" Output file %s is the input file \n", names[i].c_str());
+      return 1;
+    }
+  }
+  for (int i = 1; i < ncol; ++i) {
+    split::outfd[i] = ::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (split::outfd[i] < 0) {
+      std::printf(" Failed to create file: %s \n", names[i].c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int run() {
+  std::printf("\n datafan   ver 1.0  Nov 3, 2006 ");
+  std::printf("\n by the datafan developers \n");
+  std::printf("\n This program is a conversion utility for a data file ");
+  std::printf("\n that has all of its data in either a single column or row.\n\n");
+  std::printf("\n\n Enter input filename:\n");
+  textio::readword(names[0]);
+
+  struct stat inst;
+  if (!openinput(inst)) {
+    std::printf(" Failed to open file: %s \n", names[0].c_str());
+    return 1;
+  }
+  std::printf(" File: %s opened. \n", names[0].c_str());
+
+  if (split::detect() != 0) return 1;
+
+  std::printf("\n\n Enter output filename prefix: (example:  testdata )\n");
+  std::string prefix;
+  textio::readword(prefix);
+  if (makeoutputs(prefix, inst) != 0) return 1;
+
+  std::printf("\n\n ncol=%ld \n", static_cast<long>(ncol));
+  return split::transfer();
+}
+
+}  // namespace driver

@@ -1,0 +1,117 @@
+#include "split/transfer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "split/state.h"
+#include "textio/readnum.h"
+#include "textio/render.h"
+
+namespace split {
+
+// Column store: column k (from 0 here) of block row r at k * MM + r.
+static float store[80 * MM];
+
+// Column 1 rendered once a block and copied into every file's lines.
+constexpr int c1span = 16;
+static char c1txt[MM * c1span];
+static unsigned char c1len[MM];
+
+// Lines collect here and go out in writes of at least obufcap bytes.
+constexpr int obufcap = 1 << 20;
+static char obuf[obufcap + textio::linemax + c1span];
+
+static std::int32_t iflag;
+static std::int32_t cut;   // numbers of the row cut short by the end
+static int stop;           // result of the reading that ended the input
+
+static bool putall(int fd, const char* p, std::size_t n) {
+  while (n) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// Reads up to MM whole rows into the store; returns the count.
+static std::int32_t readblock() {
+  for (std::int32_t r = 0; r < MM; ++r) {
+    for (std::int32_t k = 0; k < ncol; ++k) {
+      double v;
+      int res = textio::readnum(in, v);
+      if (res < 1) {
+        std::printf(" iflag=999 ");
+        iflag = 999;
+        cut = k;
+        stop = res;
+        return r;
+      }
+      store[k * MM + r] = static_cast<float>(v);  // round to nearest, ties to even
+    }
+  }
+  return MM;
+}
+
+// Appends the block's rows to every output file in turn.
+static bool writeblock(std::int32_t rows) {
+  for (std::int32_t r = 0; r < rows; ++r)
+    c1len[r] = static_cast<unsigned char>(textio::putf(c1txt + r * c1span, store[r]) - (c1txt + r * c1span));
+  for (int i = 1; i < ncol; ++i) {
+    const float* col = store + i * MM;
+    char* p = obuf;
+    for (std::int32_t r = 0; r < rows; ++r) {
+      std::memcpy(p, c1txt + r * c1span, c1span);
+      p += c1len[r];
+      *p++ = ' ';
+      p = textio::putf(p, col[r]);
+      p[0] = '\r';
+      p[1] = '\n';
+      p += 2;
+      if (p - obuf >= obufcap) {
+        if (!putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf))) goto fail;
+        p = obuf;
+      }
+    }
+    if (p != obuf && !putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf))) goto fail;
+    continue;
+  fail:
+    std::printf(" Failed to write file: %s \n", names[i].c_str());
+    return false;
+  }
+  return true;
+}
+
+int transfer() {
+  iflag = 0;
+  cut = 0;
+  stop = -1;
+  for (std::int32_t blk = 0; iflag == 0; ++blk) {
+    std::printf("\n %ld ", static_cast<long>(blk));
+    std::printf("\n MM=%ld  ncol=%ld \n", static_cast<long>(MM), static_cast<long>(ncol));
+    std::int32_t rows = readblock();
+    if (!writeblock(rows)) return 1;
+  }
+  std::printf("\n");
+  int status = 0;
+  if (cut > 0) {
+    std::printf(" Incomplete last row: %ld of %ld numbers not written \n", static_cast<long>(cut),
+                static_cast<long>(ncol));
+    status = 1;
+  }
+  if (stop == 0) {
+    std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::inline_of_pos(in)));
+    status = 1;
+  }
+  if (in.err) {
+    std::printf(" Failed to read file: %s \n", names[0].c_str());
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace split

@@ -1,0 +1,29 @@
+// Number reading: the next number of the input data stream.
+//
+// Results: 1, a number stored; 0, the next token is not a number (nothing
+// stored, the stream stays at the stop byte); -1, the data ended before a
+// token began. A sign or point taken before the failure stays taken.
+#pragma once
+
+#include "textio/instream.h"
+#include "textio/scan.h"
+#include "textio/todouble.h"
+
+namespace textio {
+
+inline int readnum(instream& s, double& out) {
+  for (;;) {
+    while (s.pos < s.len && isws(s.buf[s.pos])) ++s.pos;
+    if (s.pos < s.len) break;
+    if (!infill(s)) return -1;
+  }
+  if (s.len - s.pos < tokspan) inensure(s, tokspan);
+  token t;
+  int nd = scan(s.buf + s.pos, t);
+  s.pos = static_cast<std::size_t>(t.end - s.buf);
+  if (nd == 0) return s.pos == s.len ? -1 : 0;
+  out = todouble(t);
+  return 1;
+}
+
+}  // namespace textio

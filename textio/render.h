@@ -1,0 +1,34 @@
+// Output line format: one value as "%14.7e" with three-digit exponents,
+// half-up decimal rounding and the system's texts for infinities and
+// not-a-number values; a line as two values, a blank and CR LF.
+#pragma once
+
+namespace textio {
+
+// Longest rendered value and line, in bytes.
+constexpr int valmax = 15;
+constexpr int linemax = 2 * valmax + 3;
+
+// Renders v at p (14 or 15 bytes) and returns the end. Any double.
+char* putd(char* p, double v);
+
+// The same for a single-precision value: what putd gives for the value
+// widened to double, computed on the 24-bit significand. For not-a-number
+// patterns it renders the bits as they are, without the quieting that a
+// hardware widening would apply.
+char* putf(char* p, float f);
+
+// The exact general path for a finite, nonzero double.
+char* putexact(char* p, double v);
+
+// One output line: a, one blank, b, CR LF.
+char* putline(char* p, double a, double b);
+
+// Shared by the paths: "d.ddddddde+EEE" for 8 digits q (10^7 <= q < 10^8)
+// and the decimal exponent e, after the sign.
+char* putdigits(char* p, unsigned q, int e);
+
+// Texts for an infinity or a not-a-number value, from its class bits.
+char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
+
+}  // namespace textio

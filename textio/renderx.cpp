@@ -1,0 +1,101 @@
+// Any finite nonzero double, from its exact decimal expansion.
+//
+// v = m * 2^e. For e >= 0 the value is the integer m * 2^e; for e < 0 it is
+// m * 5^-e / 10^-e, so its digits are those of the integer m * 5^-e with the
+// point moved -e places. Either integer is built in base 10^9 limbs, which
+// gives the digits directly; then the two half-up roundings are applied to
+// the digits just as they are stated: to 17 digits on the 18th, then to 8
+// on the 9th. Slow, exact and simple: it serves values that no float
+// holds, and it is the reference that the float path is checked against.
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+
+#include "textio/render.h"
+
+namespace textio {
+
+// m < 2^53 times 5^1074 has at most 767 digits: 86 limbs of 9 digits.
+constexpr int xlimbs = 90;
+
+// n = n * f for f < 2^32 (limbs below 10^9, so limb * f + carry < 2^64).
+static int mulsmall(std::uint32_t* n, int len, std::uint32_t f) {
+  std::uint64_t c = 0;
+  for (int i = 0; i < len; ++i) {
+    c += static_cast<std::uint64_t>(n[i]) * f;
+    n[i] = static_cast<std::uint32_t>(c % 1000000000);
+    c /= 1000000000;
+  }
+  while (c) {
+    n[len++] = static_cast<std::uint32_t>(c % 1000000000);
+    c /= 1000000000;
+  }
+  return len;
+}
+
+char* putexact(char* p, double v) {
+  std::uint64_t b = std::bit_cast<std::uint64_t>(v);
+  bool neg = b >> 63;
+  unsigned ex = static_cast<unsigned>(b >> 52) & 0x7FF;
+  std::uint64_t m = b & ((std::uint64_t{1} << 52) - 1);
+  int e;
+  if (ex) {
+    m |= std::uint64_t{1} << 52;
+    e = static_cast<int>(ex) - 1075;
+  } else {
+    e = -1074;
+  }
+
+  std::uint32_t n[xlimbs];
+  int len = 0;
+  for (std::uint64_t x = m; x; x /= 1000000000) n[len++] = static_cast<std::uint32_t>(x % 1000000000);
+  int shift = 0;  // value = n / 10^shift
+  if (e >= 0) {
+    for (int k = e; k > 0; k -= 29) len = mulsmall(n, len, std::uint32_t{1} << (k < 29 ? k : 29));
+  } else {
+    shift = -e;
+    for (int k = -e; k > 0; k -= 13) {
+      std::uint32_t f = 1;
+      for (int i = 0; i < (k < 13 ? k : 13); ++i) f *= 5;
+      len = mulsmall(n, len, f);
+    }
+  }
+
+  // Digits, most significant first.
+  char dg[xlimbs * 9 + 1];
+  int nd = 0;
+  for (std::uint32_t x = n[len - 1]; x; x /= 10) dg[nd++] = static_cast<char>('0' + x % 10);
+  for (int i = 0, j = nd - 1; i < j; ++i, --j) {
+    char t = dg[i];
+    dg[i] = dg[j];
+    dg[j] = t;
+  }
+  for (int l = len - 2; l >= 0; --l) {
+    std::uint32_t x = n[l];
+    for (int i = 8; i >= 0; --i, x /= 10) dg[nd + i] = static_cast<char>('0' + x % 10);
+    nd += 9;
+  }
+  int E = nd - 1 - shift;
+
+  // Round to 17 digits on the 18th, then to 8 on the 9th, both half-up.
+  // A carry out of the first digit leaves 1 and zeros, one decade higher.
+  for (int i = nd; i < 17; ++i) dg[i] = '0';
+  for (int keep : {17, 8}) {
+    if ((keep == 17 ? nd > 17 : true) && dg[keep] >= '5') {
+      int i = keep - 1;
+      while (i >= 0 && dg[i] == '9') dg[i--] = '0';
+      if (i >= 0) {
+        ++dg[i];
+      } else {
+        dg[0] = '1';
+        ++E;
+      }
+    }
+  }
+  unsigned q = 0;
+  for (int i = 0; i < 8; ++i) q = q * 10 + static_cast<unsigned>(dg[i] - '0');
+  if (neg) *p++ = '-';
+  return putdigits(p, q, E);
+}
+
+}  // namespace textio
