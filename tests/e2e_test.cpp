@@ -1,0 +1,328 @@
+// End to end: the real executable on real files, with real standard input.
+// Each test compares the console bytes, the exit status and the files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string banner =
+    "\n datafan   ver 1.0  Nov 3, 2006 \n by the datafan developers \n"
+    "\n This program is a conversion utility for a data file "
+    "\n that has all of its data in either a single column or row.\n\n"
+    "\n\n Enter input filename:\n";
+const std::string askprefix = "\n\n Enter output filename prefix: (example:  testdata )\n";
+constexpr long MM = 100000;
+
+// The console up to the ncol report.
+std::string head(const std::string& name, int ncol) {
+  return banner + " File: " + name + " opened. \n" + "\n " + std::to_string(ncol) + " columns detected \n" +
+         askprefix + "\n\n ncol=" + std::to_string(ncol) + " \n";
+}
+
+// The block messages of a transfer over nblocks blocks.
+std::string blocks(int ncol, int nblocks) {
+  std::string s;
+  for (int b = 0; b < nblocks; ++b)
+    s += "\n " + std::to_string(b) + " \n MM=100000  ncol=" + std::to_string(ncol) + " \n";
+  return s + " iflag=999 \n";
+}
+
+// "%14.7e" with a three-digit exponent, for values that eight digits hold
+// exactly (so no rounding rule comes into play).
+std::string fmt(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.7e", v);
+  std::string s = b;
+  std::size_t e = s.find('e');
+  int x = std::atoi(s.c_str() + e + 1);
+  std::snprintf(b, sizeof b, "%c%03d", x < 0 ? '-' : '+', std::abs(x));
+  return s.substr(0, e + 1) + b;
+}
+
+std::string line(double a, double b) { return fmt(a) + " " + fmt(b) + "\r\n"; }
+
+struct result {
+  std::string out;
+  int status;
+};
+
+// A temporary working directory for one run.
+struct sandbox {
+  std::string dir;
+  sandbox() {
+    char t[] = "/tmp/datafan_e2eXXXXXX";
+    dir = mkdtemp(t);
+  }
+  ~sandbox() { std::system(("rm -rf " + dir).c_str()); }
+  std::string path(const std::string& n) const { return dir + "/" + n; }
+  void put(const std::string& n, const std::string& bytes) const {
+    std::ofstream(path(n), std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& n) const {
+    std::ifstream f(path(n), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  bool exists(const std::string& n) const {
+    struct stat st;
+    return lstat(path(n).c_str(), &st) == 0;
+  }
+  // Runs the program in the directory with the given standard input; shell
+  // commands in pre run first, in the same shell.
+  result run(const std::string& in, const std::string& pre = "") const {
+    put(".stdin", in);
+    std::string cmd = "cd " + dir + " && " + pre + " " DATAFAN_EXE " < .stdin > .console";
+    int st = std::system(cmd.c_str());
+    return {get(".console"), WIFEXITED(st) ? WEXITSTATUS(st) : -1};
+  }
+};
+
+// Rows of ncol numbers, value(r, k) for column k (from 0) of row r.
+std::string table(long nrows, int ncol, const std::function<double(long, int)>& value, const char* eol = "\n") {
+  std::string s;
+  char b[64];
+  for (long r = 0; r < nrows; ++r) {
+    for (int k = 0; k < ncol; ++k) {
+      std::snprintf(b, sizeof b, k ? " %.17g" : "%.17g", value(r, k));
+      s += b;
+    }
+    s += eol;
+  }
+  return s;
+}
+
+// Output file i of that table.
+std::string expect(long nrows, int i, const std::function<double(long, int)>& value) {
+  std::string s;
+  for (long r = 0; r < nrows; ++r) s += line(value(r, 0), value(r, i));
+  return s;
+}
+
+double plain(long r, int k) { return k == 0 ? r : -(r % 1000) * 0.5 - k; }
+
+TEST(Run, ThreeColumnsWholeDialogue) {
+  sandbox sb;
+  sb.put("d.txt", "0 1.5 -2\r\n0.5 2.5 -3e-2\r\n1 1e10 7\r\n");
+  sb.put("out.2", "old text that must go");
+  result r = sb.run("d.txt out\n");
+  EXPECT_EQ(r.out, head("d.txt", 3) + blocks(3, 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get("out.1"), line(0, 1.5) + line(0.5, 2.5) + line(1, 1e10));
+  EXPECT_EQ(sb.get("out.2"), line(0, -2) + "5.0000000e-001 -2.9999999e-002\r\n" + line(1, 7));
+  EXPECT_FALSE(sb.exists("out.3"));
+}
+
+TEST(Run, OutputNames) {
+  struct tcase {
+    int ncol;
+    std::string prefix, last;
+  } cases[] = {
+      {2, "p", "p.1"},
+      {11, "p", "p.10"},
+      {79, "abcdefghijklmnop", "abcdefghijklmnop.78"},
+      {3, std::string(200, 'q'), std::string(200, 'q') + ".2"},  // kept whole
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    auto v = [](long r, int k) { return k == 0 ? r : -k - r; };
+    sb.put("in", table(40, c.ncol, v));
+    result r = sb.run("in\n" + c.prefix + "\n");
+    EXPECT_EQ(r.out, head("in", c.ncol) + blocks(c.ncol, 1)) << c.ncol;
+    EXPECT_EQ(r.status, 0);
+    for (int i = 1; i < c.ncol; ++i)
+      ASSERT_EQ(sb.get(c.prefix + "." + std::to_string(i)), expect(40, i, v)) << c.ncol << " " << i;
+    EXPECT_TRUE(sb.exists(c.last));
+    EXPECT_FALSE(sb.exists(c.prefix + "." + std::to_string(c.ncol)));
+    EXPECT_FALSE(sb.exists(c.prefix + ".01"));
+  }
+}
+
+TEST(Run, TypedWords) {
+  struct tcase {
+    const char* what;
+    std::string in;
+    std::string out1;  // where file 1 must appear
+  } cases[] = {
+      {"separate lines", "d\np\n", "p.1"},
+      {"empty lines and blanks first", "\n\n  d\r\n\n\t p \n", "p.1"},
+      {"prefix in a subdirectory", "d sub/p", "sub/p.1"},
+      {"input ends before the prefix", "d", ".1"},
+      {"0x1A ends redirected input", "d \x1A p", ".1"},
+      {"a blank ends a word", "d my prefix", "my.1"},
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    mkdir(sb.path("sub").c_str(), 0777);
+    sb.put("d", "1 2\n3 4\n");
+    result r = sb.run(c.in);
+    EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1)) << c.what;
+    EXPECT_EQ(sb.get(c.out1), line(1, 2) + line(3, 4)) << c.what;
+  }
+}
+
+TEST(Run, AbsolutePrefix) {
+  sandbox sb, elsewhere;
+  sb.put("d", "1 2\n3 4\n");
+  result r = sb.run("d " + elsewhere.path("p") + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(elsewhere.get("p.1"), line(1, 2) + line(3, 4));
+}
+
+TEST(Run, FailuresBeforeTheTransfer) {
+  struct tcase {
+    const char* what;
+    std::string pre, in, tail;
+  } cases[] = {
+      {"missing input", "", "nofile p\n", banner + " Failed to open file: nofile \n"},
+      {"input is a directory", "mkdir dir;", "dir p\n", banner + " Failed to open file: dir \n"},
+      {"no input name at all", "", "", banner + " Failed to open file:  \n"},
+      {"falling first column", "printf '5 1\\n4 1\\n3 1\\n' > d;", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n"},
+      {"empty input", ": > d;", "d p\n", banner + " File: d opened. \n\n No column count detected \n"},
+      {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2;", "x.2 x\n",
+       head("x.2", 3).substr(0, head("x.2", 3).find("\n\n ncol")) + " Output file x.2 is the input file \n"},
+      {"output is the input through a link", "printf '1 2\\n3 4\\n' > d; ln -s d p.1;", "d p\n",
+       head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Output file p.1 is the input file \n"},
+      {"output directory missing", "printf '1 2\\n3 4\\n' > d;", "d nodir/p\n",
+       head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: nodir/p.1 \n"},
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    result r = sb.run(c.in, c.pre);
+    EXPECT_EQ(r.out, c.tail) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_FALSE(sb.exists("p.1") && c.pre.find("ln -s") == std::string::npos) << c.what;
+    EXPECT_FALSE(sb.exists("x.1")) << c.what;
+  }
+}
+
+// Whole blocks, a last part block, an empty last block, cut-short rows.
+TEST(Run, Blocks) {
+  struct tcase {
+    const char* what;
+    long rows;
+    std::string extra;  // bytes after the whole rows
+    int nblocks;
+    std::string after;  // console text after the final line break
+  } cases[] = {
+      {"two and a half blocks", 2 * MM + MM / 2, "", 3, ""},
+      {"exactly two blocks", 2 * MM, "", 3, ""},
+      {"MM rows and two numbers", MM, "7 8", 2, " Incomplete last row: 2 of 3 numbers not written \n"},
+      {"ten rows and one number", 10, "70\n", 1, " Incomplete last row: 1 of 3 numbers not written \n"},
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    sb.put("d", table(c.rows, 3, plain) + c.extra);
+    result r = sb.run("d p\n");
+    EXPECT_EQ(r.out, head("d", 3) + blocks(3, c.nblocks) + c.after) << c.what;
+    EXPECT_EQ(r.status, c.after.empty() ? 0 : 1) << c.what;
+    EXPECT_TRUE(sb.get("p.1") == expect(c.rows, 1, plain)) << c.what;
+    EXPECT_TRUE(sb.get("p.2") == expect(c.rows, 2, plain)) << c.what;
+  }
+}
+
+TEST(Run, StopsAtATokenThatIsNotANumber) {
+  sandbox sb;
+  // The 8th row breaks off after two numbers, on line 9 (row 8 spans two lines).
+  std::string d = table(7, 3, plain) + "7 \n-2.5 oops 4 5 6\n";
+  sb.put("d", d);
+  result r = sb.run("d p\n");
+  EXPECT_EQ(r.out, head("d", 3) + blocks(3, 1) +
+                       " Incomplete last row: 2 of 3 numbers not written \n"
+                       " Stopped at line 9: not a number \n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(sb.get("p.1"), expect(7, 1, plain));
+  EXPECT_EQ(sb.get("p.2"), expect(7, 2, plain));
+}
+
+TEST(Run, ValuesNarrowedToSinglePrecision) {
+  sandbox sb;
+  sb.put("d", "16777217 16777217 16777219\n1e39 1e39 -1e39\n1e39 1e-46 -1e-46\n");
+  result r = sb.run("d p\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get("p.1"),
+            "1.6777216e+007 1.6777216e+007\r\n1.#INF000e+000 1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n");
+  EXPECT_EQ(sb.get("p.2"),
+            "1.6777216e+007 1.6777220e+007\r\n1.#INF000e+000 -1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n");
+}
+
+TEST(Run, LineBreaksCarryNoMeaning) {
+  sandbox sb;
+  sb.put("d", "1\n-2\n\n-3 4 -5\r\n-6 7 -8 -9\t10 -11\n-12");
+  result r = sb.run("d p\n");
+  EXPECT_EQ(r.out, head("d", 3) + blocks(3, 1));
+  EXPECT_EQ(sb.get("p.1"), line(1, -2) + line(4, -5) + line(7, -8) + line(10, -11));
+  EXPECT_EQ(sb.get("p.2"), line(1, -3) + line(4, -6) + line(7, -9) + line(10, -12));
+}
+
+TEST(Run, FailedWrite) {
+  sandbox sb;
+  sb.put("d", "1 2 0\n4 5 0\n");
+  result r = sb.run("d p\n", "ln -s /dev/full p.2;");
+  EXPECT_EQ(r.out, head("d", 3) + "\n 0 \n MM=100000  ncol=3 \n iflag=999  Failed to write file: p.2 \n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(sb.get("p.1"), line(1, 2) + line(4, 5));
+}
+
+TEST(Run, InputFromAPipe) {
+  sandbox sb;
+  std::string d = table(5000, 3, plain);
+  sb.put("d", d);
+  result r = sb.run("fifo p\n", "mkfifo fifo; cat d > fifo &");
+  EXPECT_EQ(r.out, head("fifo", 3) + blocks(3, 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(sb.get("p.2") == expect(5000, 2, plain));
+
+  // Detection that reads past what the reader holds cannot go back.
+  sandbox big;
+  std::string pad(3000, ' '), b;
+  for (int i = 0; i < 2000; ++i) b += std::to_string(i) + pad;
+  big.put("d", b);
+  r = big.run("fifo p\n", "mkfifo fifo; cat d > fifo 2>/dev/null &");
+  EXPECT_EQ(r.out, banner + " File: fifo opened. \n\n 2 columns detected \n Failed to rewind file: fifo \n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(big.exists("p.1"));
+}
+
+TEST(Run, HostileInput) {
+  sandbox sb;
+  // A token of 100,000 digits is read in cuts of 349 digits, each 1e348.
+  sb.put("long", "0 " + std::string(100000, '1') + "\n");
+  result r = sb.run("long p\n");
+  EXPECT_EQ(r.status, 0);
+  std::string p1 = sb.get("p.1");
+  EXPECT_EQ(p1.substr(0, 31), "0.0000000e+000 1.#INF000e+000\r\n");
+
+  // Bytes of every value: the run ends cleanly, whatever it finds.
+  sandbox g;
+  std::string bin;
+  for (int i = 0; i < 5000; ++i) bin += static_cast<char>((i * 7919) % 256);
+  g.put("bin", "1 2\n3 4\n" + bin);
+  r = g.run("bin p\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(g.get("p.1"), line(1, 2) + line(3, 4));
+  EXPECT_NE(r.out.find(" Stopped at line 3: not a number \n"), std::string::npos);
+}
+
+TEST(Run, ArgumentsChangeNothing) {
+  sandbox sb;
+  sb.put("d", "1 2\n3 4\n");
+  sandbox sb2;
+  sb2.put("d", "1 2\n3 4\n");
+  result a = sb.run("d p\n");
+  result b = sb2.run("d p\n", "set -- --help; exec 3</dev/null;");
+  EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace

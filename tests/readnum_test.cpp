@@ -1,0 +1,224 @@
+// Number reading: the grammar's cases, reading after reading, and the
+// conversion against strtod on many random tokens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "textio/instream.h"
+#include "textio/readnum.h"
+
+namespace {
+
+// A stream over the given bytes, through a real file descriptor.
+struct bytesfile {
+  textio::instream s;
+  explicit bytesfile(const std::string& bytes) {
+    char path[] = "/tmp/readnumXXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    unlink(path);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    lseek(fd, 0, SEEK_SET);
+    textio::inopen(s, fd);
+  }
+  ~bytesfile() { close(s.fd); }
+};
+
+std::string show(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+
+// The readings until the end, or until a failure repeats at one byte:
+// numbers as %.17g, "fail:C" for a result of 0 with stop byte C, "good"
+// when the same failure comes again, "end" for -1.
+std::string readings(const std::string& bytes) {
+  bytesfile f(bytes);
+  std::string out;
+  long lastfail = -1;
+  for (int i = 0; i < 100; ++i) {
+    double v = 12345;
+    int r = textio::readnum(f.s, v);
+    if (!out.empty()) out += ' ';
+    if (r == 1) {
+      out += show(v);
+      lastfail = -1;
+    } else if (r == -1) {
+      out += "end";
+      break;
+    } else {
+      long pos = static_cast<long>(f.s.pos);
+      if (pos == lastfail) {
+        out += "good";
+        break;
+      }
+      unsigned char c = f.s.buf[f.s.pos];
+      out += "fail:";
+      if (c >= 0x21 && c < 0x7F)
+        out += static_cast<char>(c);
+      else {
+        char h[8];
+        std::snprintf(h, sizeof h, "0x%02X", c);
+        out += h;
+      }
+      lastfail = pos;
+    }
+  }
+  return out;
+}
+
+TEST(NumberReading, GrammarTable) {
+  struct row {
+    std::string in, want;
+  } rows[] = {
+      {"12 34\r\n56", "12 34 56 end"},
+      {"7", "7 end"},
+      {"", "end"},
+      {" \t\r\n\v\f", "end"},
+      {".5", "0.5 end"},
+      {"5.", "5 end"},
+      {"-.5", "-0.5 end"},
+      {"+5", "5 end"},
+      {"00012", "12 end"},
+      {"1e3 1E3 1e+3", "1000 1000 1000 end"},
+      {"5.e3", "5000 end"},
+      {"1-2", "1 -2 end"},
+      {"1e2.5", "100 0.5 end"},
+      {"1.5.3", "1.5 0.29999999999999999 end"},
+      {"2.5E-2x", "0.025000000000000001 fail:x good"},
+      {"1e", "1 end"},
+      {"1e+", "1 end"},
+      {"1ex", "1 fail:x good"},
+      {"1e-x", "1 fail:x good"},
+      {"12,34", "12 fail:, good"},
+      {"1d5", "1 fail:d good"},
+      {"0x1A", "0 fail:x good"},
+      {"abc", "fail:a good"},
+      {"inf", "fail:i good"},
+      {"nan", "fail:n good"},
+      {"NaN", "fail:N good"},
+      {"-x", "fail:x good"},
+      {"+ 5", "fail:0x20 5 end"},
+      {"+-1", "fail:- -1 end"},
+      {"--1", "fail:- -1 end"},
+      {".e3", "fail:e good"},
+      {"-", "end"},
+      {".", "end"},
+      {std::string("\x1A") + "1", "fail:0x1A good"},
+      {std::string("1\0" "2", 3), "1 fail:0x00 good"},
+      {"-0 -0.0", "-0 -0 end"},
+      {"1e309 -1e999", "inf -inf end"},
+      {"1e-400 -1e-400", "0 -0 end"},
+      {"1.#INF000e+000", "1 fail:# good"},
+      {"4.9406564584124654e-324 2.2250738585072011e-308",
+       "4.9406564584124654e-324 2.2250738585072009e-308 end"},
+      {"1e0000000000000000000000000000000002", "100 end"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(readings(r.in), r.want) << "input: " << r.in;
+}
+
+TEST(NumberReading, TokenLimitCutsLongRuns) {
+  // 349 bytes after the sign: 1 and 348 zeros is 1e348, out of range; the
+  // other 51 zeros are the next token.
+  EXPECT_EQ(readings("1" + std::string(399, '0')), "inf 0 end");
+  EXPECT_EQ(readings("-1" + std::string(399, '0')), "-inf 0 end");
+  // A point counts against the limit too: the cut falls inside the fraction.
+  EXPECT_EQ(readings("0." + std::string(346, '0') + "12"), "0 2 end");
+  // The cut can fall inside the exponent: its last digits start a new token.
+  EXPECT_EQ(readings(std::string(345, '0') + "1e-12"), "0.10000000000000001 2 end");
+}
+
+// Values straddling many buffer refills come out as strtod reads them, and
+// the line count still sees every line feed.
+TEST(NumberReading, AcrossRefillsAgainstStrtod) {
+  std::mt19937_64 g(7);
+  std::string bytes, tokens[5] = {"1.5", "-2e-3", "123456789012345678901234567890", "7", "0.1"};
+  std::vector<std::string> list;
+  while (bytes.size() < 3 * textio::incap) {
+    std::string t = tokens[g() % 5];
+    if (g() % 7 == 0) t = std::string(g() % 300 + 1, '9');
+    list.push_back(t);
+    bytes += t;
+    bytes += (g() % 3 == 0) ? "\r\n" : std::string(g() % 4 + 1, ' ');
+  }
+  bytes += "x";
+  bytesfile f(bytes);
+  for (const auto& t : list) {
+    double v;
+    ASSERT_EQ(textio::readnum(f.s, v), 1);
+    ASSERT_EQ(v, std::strtod(t.c_str(), nullptr)) << t;
+  }
+  double v;
+  EXPECT_EQ(textio::readnum(f.s, v), 0);
+  EXPECT_EQ(textio::inline_of_pos(f.s), 1 + std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// Random tokens of every shape the grammar takes: the conversion is the
+// correctly rounded one, which glibc's strtod also gives.
+TEST(NumberReading, ConversionMatchesStrtod) {
+  std::mt19937_64 g(2024);
+  auto digits = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + g() % 10);
+    return s;
+  };
+  std::string bytes;
+  std::vector<std::string> list;
+  for (int i = 0; i < 200000; ++i) {
+    std::string t;
+    int shape = static_cast<int>(g() % 6);
+    int ni = static_cast<int>(g() % (shape == 0 ? 40 : 20));
+    int nf = static_cast<int>(g() % (shape == 1 ? 40 : 12));
+    if (g() % 2) t += (g() % 2) ? "-" : "+";
+    t += digits(ni);
+    if (nf || ni == 0) t += "." + digits(nf ? nf : 1);
+    if (shape >= 2) {
+      t += (g() % 2) ? "e" : "E";
+      int range = shape == 5 ? 330 : (shape == 4 ? 40 : 400);
+      int x = static_cast<int>(g() % (2 * range + 1)) - range;
+      t += (x < 0 ? "-" : (g() % 2 ? "+" : "")) + std::to_string(std::abs(x));
+    }
+    list.push_back(t);
+    bytes += t + "\n";
+  }
+  bytesfile f(bytes);
+  for (const auto& t : list) {
+    double v;
+    ASSERT_EQ(textio::readnum(f.s, v), 1) << t;
+    double want = std::strtod(t.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&v, &want, sizeof v), 0) << t << " gave " << show(v) << " want " << show(want);
+  }
+}
+
+TEST(NumberReading, RewindReplaysOrSeeks) {
+  bytesfile f("1 2 3");
+  double v;
+  while (textio::readnum(f.s, v) == 1) {
+  }
+  ASSERT_TRUE(textio::inrewind(f.s));
+  ASSERT_EQ(textio::readnum(f.s, v), 1);
+  EXPECT_EQ(v, 1);
+
+  // Past the buffer the start is gone: the rewind seeks the file.
+  std::string big;
+  while (big.size() < 2 * textio::incap) big += "4 ";
+  bytesfile g(big + "5");
+  int n = 0;
+  while (textio::readnum(g.s, v) == 1) ++n;
+  EXPECT_EQ(v, 5);
+  EXPECT_FALSE(g.s.whole);
+  ASSERT_TRUE(textio::inrewind(g.s));
+  ASSERT_EQ(textio::readnum(g.s, v), 1);
+  EXPECT_EQ(v, 4);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Every single-precision bit pattern through the fast float path, checked
+// against the exact general path on the same value.
+//
+//   render_check all   all 2^32 patterns, on two threads
+//   render_check ci    every 4099th pattern, the neighbours of every power
+//                      of ten, every float whose 9th digit is an exact 5,
+//                      and the specials
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "textio/render.h"
+
+namespace {
+
+std::atomic<std::uint64_t> checked{0}, mismatches{0};
+
+// Reference text: the value widened by hand (no hardware quieting of
+// signalling NaNs), then the exact path for finite nonzero values.
+int reference(char* b, std::uint32_t bits) {
+  bool neg = bits >> 31;
+  unsigned ex = (bits >> 23) & 0xFF;
+  std::uint64_t frac = bits & 0x7FFFFF;
+  if (ex == 0xFF) {
+    std::uint64_t d = (std::uint64_t{neg} << 63) | (std::uint64_t{0x7FF} << 52) | (frac << 29);
+    return static_cast<int>(textio::putd(b, std::bit_cast<double>(d)) - b);
+  }
+  if (ex == 0 && frac == 0) {
+    std::memcpy(b, "0.0000000e+000", 14);
+    return 14;
+  }
+  return static_cast<int>(textio::putexact(b, static_cast<double>(std::bit_cast<float>(bits))) - b);
+}
+
+void check(std::uint32_t bits) {
+  char a[32], r[32];
+  int na = static_cast<int>(textio::putf(a, std::bit_cast<float>(bits)) - a);
+  int nr = reference(r, bits);
+  checked.fetch_add(1, std::memory_order_relaxed);
+  if (na != nr || std::memcmp(a, r, na) != 0) {
+    if (mismatches.fetch_add(1) < 20)
+      std::printf("mismatch %08X: fast %.*s exact %.*s\n", bits, na, a, nr, r);
+  }
+}
+
+void range(std::uint64_t from, std::uint64_t to, std::uint64_t step) {
+  for (std::uint64_t b = from; b < to; b += step) check(static_cast<std::uint32_t>(b));
+}
+
+void subset() {
+  range(0, std::uint64_t{1} << 32, 4099);
+  // Around each power of ten: the carries into a new first digit.
+  for (int k = -46; k <= 39; ++k) {
+    float p = std::strtof(("1e" + std::to_string(k)).c_str(), nullptr);
+    std::uint32_t b = std::bit_cast<std::uint32_t>(p);
+    for (std::uint32_t d = b > 300 ? b - 300 : 0; d < b + 300 && d < 0x7F800000; ++d) {
+      check(d);
+      check(d | 0x80000000u);
+    }
+  }
+  // a / 2^j with exactly nine digits, the last a 5: the halves that round up.
+  for (int j = 1; j <= 12; ++j) {
+    std::uint64_t p5 = 1;
+    for (int i = 0; i < j; ++i) p5 *= 5;
+    for (std::uint64_t a = 1; a < (1u << 24); a += 2) {
+      std::uint64_t n = a * p5;
+      if (n < 100000000 || n >= 1000000000) continue;
+      check(std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<double>(a) / static_cast<double>(1u << j))));
+    }
+  }
+  // Infinities, NaNs of every kind, zeros, subnormals at both ends.
+  for (std::uint32_t f : {0u, 1u, 2u, 0x3FFFFFu, 0x400000u, 0x400001u, 0x7FFFFFu})
+    for (std::uint32_t top : {0x00000000u, 0x80000000u, 0x7F800000u, 0xFF800000u}) check(top | f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "ci";
+  auto t0 = std::chrono::steady_clock::now();
+  if (mode == "all") {
+    std::thread t([] { range(1, std::uint64_t{1} << 32, 2); });
+    range(0, std::uint64_t{1} << 32, 2);
+    t.join();
+  } else {
+    subset();
+  }
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("%llu patterns checked, %llu mismatches, %.1f s\n", static_cast<unsigned long long>(checked.load()),
+              static_cast<unsigned long long>(mismatches.load()), s);
+  return mismatches.load() ? 1 : 0;
+}

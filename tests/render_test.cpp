@@ -1,0 +1,143 @@
+// Output line format: the rendering of values and lines, byte for byte.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "textio/render.h"
+
+namespace {
+
+std::string text(double v) {
+  char b[textio::valmax + 1];
+  return std::string(b, textio::putd(b, v));
+}
+
+std::string textf(float f) {
+  char b[textio::valmax + 1];
+  return std::string(b, textio::putf(b, f));
+}
+
+TEST(LineFormat, TokensStoredInSinglePrecision) {
+  struct row {
+    const char* token;
+    const char* want;
+  } rows[] = {
+      {"1", "1.0000000e+000"},           {"-1", "-1.0000000e+000"},
+      {"0.5", "5.0000000e-001"},         {"0.1", "1.0000000e-001"},
+      {"123.456", "1.2345600e+002"},     {"3.14159265", "3.1415927e+000"},
+      {"12345678.9", "1.2345679e+007"},  {"1e-6", "1.0000000e-006"},
+      {"999999995904", "1.0000000e+012"}, {"9.99999999", "1.0000000e+001"},
+      {"0.000244140625", "2.4414063e-004"}, {"0.0126953125", "1.2695313e-002"},
+      {"1e38", "9.9999997e+037"},        {"1e-40", "9.9999461e-041"},
+      {"1e-45", "1.4012985e-045"},       {"0", "0.0000000e+000"},
+      {"-0", "0.0000000e+000"},          {"1e-50", "0.0000000e+000"},
+      {"-1e-50", "0.0000000e+000"},      {"1e39", "1.#INF000e+000"},
+      {"-1e39", "-1.#INF000e+000"},      {"16777217", "1.6777216e+007"},
+      {"3.4028235e38", "3.4028235e+038"}, {"1e17", "9.9999998e+016"},
+      {"1.17549435e-38", "1.1754944e-038"},
+  };
+  for (const auto& r : rows) {
+    float f = static_cast<float>(std::strtod(r.token, nullptr));
+    EXPECT_EQ(textf(f), r.want) << r.token;
+    EXPECT_EQ(text(static_cast<double>(f)), r.want) << r.token;
+  }
+}
+
+TEST(LineFormat, DoublesBeyondSinglePrecision) {
+  struct row {
+    double v;
+    const char* want;
+  } rows[] = {
+      {1e100, "1.0000000e+100"},
+      {1e-100, "1.0000000e-100"},
+      {1.5e300, "1.5000000e+300"},
+      {-1.7976931348623157e308, "-1.7976931e+308"},
+      {4.9406564584124654e-324, "4.9406565e-324"},
+      {0.1, "1.0000000e-001"},
+      {0.3, "3.0000000e-001"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(text(r.v), r.want) << r.v;
+}
+
+TEST(LineFormat, SpecialValues) {
+  auto d = [](std::uint64_t b) { return std::bit_cast<double>(b); };
+  auto f = [](std::uint32_t b) { return std::bit_cast<float>(b); };
+  EXPECT_EQ(text(INFINITY), "1.#INF000e+000");
+  EXPECT_EQ(text(-INFINITY), "-1.#INF000e+000");
+  EXPECT_EQ(text(d(0x7FF8000000000000)), "1.#QNAN00e+000");
+  EXPECT_EQ(text(d(0xFFF8000000000000)), "-1.#IND000e+000");
+  EXPECT_EQ(text(d(0xFFF8000000000001)), "-1.#QNAN00e+000");
+  EXPECT_EQ(text(d(0x7FF0000000000001)), "1.#SNAN00e+000");
+  EXPECT_EQ(text(d(0xFFF0000000000001)), "-1.#SNAN00e+000");
+  EXPECT_EQ(textf(f(0x7FC00000)), "1.#QNAN00e+000");
+  EXPECT_EQ(textf(f(0xFFC00000)), "-1.#IND000e+000");
+  EXPECT_EQ(textf(f(0xFFC00001)), "-1.#QNAN00e+000");
+  EXPECT_EQ(textf(f(0x7F800001)), "1.#SNAN00e+000");
+  EXPECT_EQ(textf(f(0xFF800001)), "-1.#SNAN00e+000");
+}
+
+TEST(LineFormat, WholeLines) {
+  auto line = [](double a, double b) {
+    char buf[textio::linemax];
+    return std::string(buf, textio::putline(buf, a, b));
+  };
+  EXPECT_EQ(line(0.5, -2.25), "5.0000000e-001 -2.2500000e+000\r\n");
+  EXPECT_EQ(line(static_cast<float>(0.001), static_cast<float>(1234.5)), "1.0000000e-003 1.2345000e+003\r\n");
+  EXPECT_EQ(line(-1, -INFINITY), "-1.0000000e+000 -1.#INF000e+000\r\n");
+  EXPECT_EQ(line(-1, -INFINITY).size(), 33u);
+}
+
+// The two roundings applied to glibc's exact digits: printf with enough
+// precision prints every digit of a double's expansion (at most 767).
+std::string oracle(double v) {
+  static char b[1200];
+  std::snprintf(b, sizeof b, "%.800e", std::fabs(v));
+  std::string dg;
+  dg += b[0];
+  dg.append(b + 2, 800);
+  int e = std::atoi(std::strchr(b, 'e') + 1);
+  auto roundat = [&](std::size_t keep) {
+    bool up = dg[keep] >= '5';
+    dg.resize(keep);
+    if (!up) return;
+    int i = static_cast<int>(keep) - 1;
+    while (i >= 0 && dg[i] == '9') dg[i--] = '0';
+    if (i >= 0) {
+      ++dg[i];
+    } else {
+      dg[0] = '1';
+      ++e;
+    }
+  };
+  roundat(17);
+  dg += '0';
+  roundat(8);
+  char out[32];
+  std::snprintf(out, sizeof out, "%s%c.%se%c%03d", v < 0 ? "-" : "", dg[0], dg.substr(1).c_str(), e < 0 ? '-' : '+',
+                std::abs(e));
+  return out;
+}
+
+TEST(LineFormat, AnyDoubleMatchesExactDigits) {
+  std::mt19937_64 g(99);
+  for (int i = 0; i < 100000; ++i) {
+    double v = std::bit_cast<double>(g());
+    if (!std::isfinite(v) || v == 0) continue;
+    ASSERT_EQ(text(v), oracle(v)) << std::bit_cast<std::uint64_t>(v);
+  }
+  // Decimal-looking doubles land next to midpoints far more often.
+  for (int i = 0; i < 100000; ++i) {
+    double v = static_cast<double>(g() % 1000000000) * std::pow(10.0, static_cast<int>(g() % 80) - 48);
+    if (g() % 2) v = std::nextafter(v, 0.0);
+    ASSERT_EQ(text(v), oracle(v)) << std::bit_cast<std::uint64_t>(v);
+  }
+}
+
+}  // namespace
