@@ -1,0 +1,41 @@
+// Nanoseconds per rendered value: datafan's float path and general path
+// against snprintf("%14.7e").
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "textio/render.h"
+
+template <class F>
+static double nsper(const std::vector<float>& v, F f) {
+  char buf[64];
+  unsigned sink = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int rep = 0; rep < 5; ++rep)
+    for (float x : v) sink += static_cast<unsigned>(f(buf, x) - buf) + static_cast<unsigned char>(buf[3]);
+  double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  if (sink == 42) std::puts("");
+  return ns / (5.0 * static_cast<double>(v.size()));
+}
+
+int main() {
+  std::vector<float> v(1 << 20);
+  std::uint64_t s = 12345;
+  for (auto& x : v) {  // data-like values: a few digits, exponents -3 to 5
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    double m = static_cast<double>(s >> 40) / static_cast<double>(1 << 24);
+    int e = static_cast<int>((s >> 20) % 9) - 3;
+    double p = 1;
+    for (int i = 0; i < (e < 0 ? -e : e); ++i) p *= 10;
+    x = static_cast<float>((s & 1 ? -1 : 1) * (e < 0 ? m / p : m * p));
+  }
+  double a = nsper(v, [](char* b, float x) { return textio::putf(b, x); });
+  double c = nsper(v, [](char* b, float x) { return textio::putexact(b, static_cast<double>(x)); });
+  double d = nsper(v, [](char* b, float x) { return b + std::snprintf(b, 64, "%14.7e", static_cast<double>(x)); });
+  std::printf("putf (float path)      %6.1f ns/value\n", a);
+  std::printf("putexact (exact path)  %6.1f ns/value\n", c);
+  std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);
+  std::printf("speed-up of putf over snprintf: %.1fx\n", d / a);
+  return 0;
+}

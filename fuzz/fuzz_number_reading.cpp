@@ -1,0 +1,74 @@
+// Arbitrary bytes through number reading, reading after reading, against a
+// byte-at-a-time model of the grammar whose tokens strtod converts.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fuzz/memfile.h"
+#include "textio/readnum.h"
+
+namespace {
+
+struct model {
+  const std::uint8_t* d;
+  std::size_t n, pos = 0;
+  static bool ws(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+  static bool dig(int c) { return c >= '0' && c <= '9'; }
+  int at(std::size_t i) const { return i < n ? d[i] : -1; }
+
+  // The same three results; the token's text for a number.
+  int read(std::string& tok) {
+    while (ws(at(pos))) ++pos;
+    if (pos >= n) return -1;
+    tok.clear();
+    if (at(pos) == '+' || at(pos) == '-') tok += static_cast<char>(d[pos++]);
+    std::size_t start = pos;
+    auto room = [&] { return pos - start < 349; };
+    int nd = 0;
+    while (room() && dig(at(pos))) tok += static_cast<char>(d[pos++]), ++nd;
+    if (room() && at(pos) == '.') {
+      tok += static_cast<char>(d[pos++]);
+      while (room() && dig(at(pos))) tok += static_cast<char>(d[pos++]), ++nd;
+    }
+    if (nd && room() && (at(pos) == 'e' || at(pos) == 'E')) {
+      tok += static_cast<char>(d[pos++]);
+      if (room() && (at(pos) == '+' || at(pos) == '-')) tok += static_cast<char>(d[pos++]);
+      while (room() && dig(at(pos))) tok += static_cast<char>(d[pos++]);
+    }
+    if (!nd) return pos >= n ? -1 : 0;
+    return 1;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  int fd = memfile(data, size);
+  if (fd < 0) return 0;
+  textio::instream s;
+  textio::inopen(s, fd);
+  model m{data, size};
+  std::string tok;
+  for (int i = 0; i < 4096; ++i) {
+    double v = 0;
+    std::size_t before = m.pos;
+    int got = textio::readnum(s, v);
+    int want = m.read(tok);
+    if (got != want) std::abort();
+    if (got == 1) {
+      double ref = std::strtod(tok.c_str(), nullptr);
+      if (std::memcmp(&v, &ref, sizeof v) != 0) std::abort();
+    }
+    // Byte offsets agree; a failure that takes nothing stays for good.
+    if (s.whole && s.pos != m.pos) std::abort();
+    if (got == -1) break;
+    if (got == 0 && m.pos == before) {
+      std::size_t at = m.pos;
+      if (textio::readnum(s, v) != 0 || m.read(tok) != 0 || m.pos != at) std::abort();
+      break;
+    }
+  }
+  close(fd);
+  return 0;
+}
