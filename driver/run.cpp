@@ -31,7 +31,11 @@ static bool openinput(struct stat& st) {
 // Builds the output names, refuses any that is the input file itself (by
 // any path or link), then creates and empties them all.
 static int makeoutputs(const std::string& prefix, const struct stat& inst) {
-  for (int i = 1; i < ncol; ++i) names[i] = prefix + "." + std::to_string(i);
+  for (int i = 1; i < ncol; ++i) {
+    names[i] = prefix;
+    names[i] += '.';
+    names[i] += std::to_string(i);
+  }
   for (int i = 1; i < ncol; ++i) {
     struct stat st;
     if (::stat(names[i].c_str(), &st) == 0 && st.st_dev == inst.st_dev && st.st_ino == inst.st_ino) {
