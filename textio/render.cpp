@@ -1,36 +1,12 @@
 #include "textio/render.h"
 
+#include "textio/digits.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace textio {
-
-static constexpr char pairs[] =
-    "0001020304050607080910111213141516171819"
-    "2021222324252627282930313233343536373839"
-    "4041424344454647484950515253545556575859"
-    "6061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-char* putdigits(char* p, unsigned q, int e) {
-  // q = d0 d1..d7: the first digit, the point, then three pairs and one.
-  unsigned hi = q / 10000000;
-  unsigned lo = q % 10000000;
-  p[0] = static_cast<char>('0' + hi);
-  p[1] = '.';
-  unsigned a = lo / 100000, b = lo / 1000 % 100, c = lo / 10 % 100;
-  std::memcpy(p + 2, pairs + 2 * a, 2);
-  std::memcpy(p + 4, pairs + 2 * b, 2);
-  std::memcpy(p + 6, pairs + 2 * c, 2);
-  p[8] = static_cast<char>('0' + lo % 10);
-  p[9] = 'e';
-  p[10] = e < 0 ? '-' : '+';
-  unsigned m = static_cast<unsigned>(e < 0 ? -e : e);
-  p[11] = static_cast<char>('0' + m / 100);
-  std::memcpy(p + 12, pairs + 2 * (m % 100), 2);
-  return p + 14;
-}
 
 char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt) {
   const char* t;

@@ -24,10 +24,6 @@ char* putexact(char* p, double v);
 // One output line: a, one blank, b, CR LF.
 char* putline(char* p, double a, double b);
 
-// Shared by the paths: "d.ddddddde+EEE" for 8 digits q (10^7 <= q < 10^8)
-// and the decimal exponent e, after the sign.
-char* putdigits(char* p, unsigned q, int e);
-
 // Texts for an infinity or a not-a-number value, from its class bits.
 char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
 

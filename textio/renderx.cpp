@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "textio/digits.h"
 #include "textio/render.h"
 
 namespace textio {
