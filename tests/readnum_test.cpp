@@ -222,3 +222,38 @@ TEST(NumberReading, RewindReplaysOrSeeks) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+// The window scanner takes the common tokens without a branch per byte; on
+// every input it accepts it must find exactly what the byte scanner finds.
+TEST(NumberReading, WindowScannerAgreesWithByteScanner) {
+  std::mt19937_64 g(11);
+  const char alphabet[] = "0123456789012345678901234567890123456789..++--eeEE    \t\r\n\x0bx#\x1a";
+  unsigned char buf[64 + textio::tokspan] = {};
+  long taken = 0;
+  for (int i = 0; i < 2000000; ++i) {
+    int n = static_cast<int>(g() % 40);
+    for (int k = 0; k < 48; ++k) buf[k] = k < n ? alphabet[g() % (sizeof alphabet - 1)] : ' ';
+    textio::token w, b;
+    if (!textio::scanwindow(buf, w)) continue;
+    ++taken;
+    const unsigned char* p = buf;
+    while (textio::isws(*p)) ++p;
+    int nd = textio::scan(p, b);
+    ASSERT_GT(nd, 0) << buf;
+    std::string at(reinterpret_cast<const char*>(buf), 48);
+    ASSERT_EQ(w.text, b.text) << at;
+    ASSERT_EQ(w.mend, b.mend) << at;
+    ASSERT_EQ(w.end, b.end) << at;
+    ASSERT_EQ(w.neg, b.neg) << at;
+    ASSERT_EQ(w.nint, b.nint) << at;
+    ASSERT_EQ(w.nfrac, b.nfrac) << at;
+    ASSERT_EQ(w.hasexp, b.hasexp) << at;
+    ASSERT_EQ(w.exp, b.exp) << at;
+    if (w.nint + w.nfrac <= 19) {
+      ASSERT_EQ(w.w, b.w) << at;
+    }
+  }
+  EXPECT_GT(taken, 500000);
+}
+#endif

@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace textio {
 
-static unsigned char inbuf[incap + 1];
+static unsigned char inbuf[incap + 1];  // the data and the zero byte after them
 
 void inopen(instream& s, int fd) {
   s = instream{};
@@ -16,10 +19,30 @@ void inopen(instream& s, int fd) {
   s.buf[0] = 0;
 }
 
+// Line feeds in n bytes at p. Every byte that leaves the buffer passes
+// here once, so it is counted 16 bytes a step: byte counters (at most 255
+// steps, so they cannot wrap) summed by SAD into the total.
+static std::int64_t countlf(const unsigned char* p, std::size_t n) {
+  std::int64_t c = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (n - i >= 16) {
+    __m128i acc = _mm_setzero_si128();
+    for (std::size_t k = std::min<std::size_t>((n - i) / 16, 255); k > 0; --k, i += 16)
+      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
+    __m128i sum = _mm_sad_epu8(acc, _mm_setzero_si128());
+    c += _mm_cvtsi128_si64(sum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum));
+  }
+#endif
+  for (; i < n; ++i) c += p[i] == '\n';
+  return c;
+}
+
 // Moves the unread tail to the front. The dropped bytes are gone for good,
 // so their line feeds are counted now and the start of the file is lost.
 static void compact(instream& s) {
-  s.lfbase += std::count(s.buf, s.buf + s.pos, '\n');
+  s.lfbase += countlf(s.buf, s.pos);
   std::memmove(s.buf, s.buf + s.pos, s.len - s.pos);
   s.len -= s.pos;
   s.pos = 0;
@@ -63,7 +86,7 @@ bool inrewind(instream& s) {
 }
 
 std::int64_t inline_of_pos(const instream& s) {
-  return 1 + s.lfbase + std::count(s.buf, s.buf + s.pos, '\n');
+  return 1 + s.lfbase + countlf(s.buf, s.pos);
 }
 
 }  // namespace textio

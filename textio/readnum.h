@@ -12,6 +12,17 @@
 namespace textio {
 
 inline int readnum(instream& s, double& out) {
+#if defined(__SSE2__)
+  // Far from the end of the buffer the window holds only data.
+  if (s.len - s.pos >= tokspan) [[likely]] {
+    token t;
+    if (scanwindow(s.buf + s.pos, t)) {
+      s.pos = static_cast<std::size_t>(t.end - s.buf);
+      out = todouble(t);
+      return 1;
+    }
+  }
+#endif
   for (;;) {
     while (s.pos < s.len && isws(s.buf[s.pos])) ++s.pos;
     if (s.pos < s.len) break;

@@ -5,7 +5,12 @@
 // LF, VT, FF and CR; digits are 0-9; the point is always '.'.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace textio {
 
@@ -61,11 +66,136 @@ inline int scan(const unsigned char* p, token& t) {
       if (x < 99999) x = x * 10 + (*q - '0');
       ++q;
     }
+    if (x > 99999) x = 99999;  // beyond any double either way
     t.hasexp = q != d;
     t.exp = eneg ? -x : x;
   }
   t.end = q;
   return nd;
 }
+
+// ---------------------------------------------------------------------------
+// Window scanner: the common token, white space before it included, found
+// from one 32-byte window without a branch per byte.
+//
+// Real data mix token shapes (signs, points, exponents, run lengths) from
+// one token to the next, so the byte loops above mispredict a few times a
+// token. Here every byte of the window is classified at once (SSE2), and
+// each part of the grammar is a count of trailing bits in a mask: a part
+// that is absent counts 0 and moves nothing. The result is the same token
+// that scan() finds; anything the window cannot settle (a token that does
+// not end inside it, no digits, runs too long for the integer arithmetic)
+// returns false and goes to scan().
+
+// Bytes the window scanner loads from the token's white space on.
+constexpr int window = 32;
+
+// Value of the n <= 8 digits at p (the bytes after them may be anything).
+inline std::uint64_t digits8(const unsigned char* p, int n) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  x ^= 0x3030303030303030ULL;  // digits to 0..9, without borrows
+  // The first byte, the most significant digit, sits lowest: shifting left
+  // drops the bytes after the run and puts zero digits in front (in two
+  // steps, so that n = 0 shifts by 64 without undefined behaviour).
+  x <<= 4 * (8 - n);
+  x <<= 4 * (8 - n);
+  // Pairs, quads, then eight digits, by multiplies (as in fast_float).
+  x = x * 10 + (x >> 8);
+  x = (((x & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((x >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+  return static_cast<std::uint32_t>(x);
+}
+
+// Value of the n <= 16 digits at p.
+inline std::uint64_t digits16(const unsigned char* p, int n) {
+  if (n <= 8) return digits8(p, n);
+  return digits8(p, n - 8) * 100000000 + digits8(p + n - 8, 8);
+}
+
+inline constexpr std::uint64_t pow10u[17] = {1,
+                                             10,
+                                             100,
+                                             1000,
+                                             10000,
+                                             100000,
+                                             1000000,
+                                             10000000,
+                                             100000000,
+                                             1000000000,
+                                             10000000000,
+                                             100000000000,
+                                             1000000000000,
+                                             10000000000000,
+                                             100000000000000,
+                                             1000000000000000,
+                                             10000000000000000};
+
+#if defined(__SSE2__)
+// Byte classes of the window, one bit a byte.
+struct classes {
+  std::uint64_t ws, dig, dot, exp, sign, minus;
+};
+
+inline std::uint64_t bits(__m128i lo, __m128i hi) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hi))) << 16);
+}
+
+// Bytes in [a, a + n] of v, as 0xFF.
+inline __m128i inrange(__m128i v, char a, char n) {
+  __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(a));
+  return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
+}
+
+inline classes classify(const unsigned char* p) {
+  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  auto ws = [&](__m128i v) { return _mm_or_si128(eq(v, ' '), inrange(v, 0x09, 4)); };
+  auto exl = [&](__m128i v) { return eq(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e'); };
+  auto sg = [&](__m128i v) { return _mm_or_si128(eq(v, '+'), eq(v, '-')); };
+  return {bits(ws(a), ws(b)),        bits(inrange(a, '0', 9), inrange(b, '0', 9)),
+          bits(eq(a, '.'), eq(b, '.')), bits(exl(a), exl(b)),
+          bits(sg(a), sg(b)),        bits(eq(a, '-'), eq(b, '-'))};
+}
+
+// Leading run of set bits of m from bit i: bits 32 and up are never set in
+// a class mask, so a run cannot pass the window.
+inline int run(std::uint64_t m, int i) { return std::countr_zero(~(m >> i)); }
+
+// White space and one token from p; the window's 32 bytes must be data.
+// On success t is what scan() gives for the token and t.end its stop byte.
+inline bool scanwindow(const unsigned char* p, token& t) {
+  classes c = classify(p);
+  int i = run(c.ws, 0);                 // token start
+  int sg = (c.sign >> i) & 1;
+  int i0 = i + sg;
+  int nint = run(c.dig, i0);
+  int i1 = i0 + nint;
+  int i2 = i1 + static_cast<int>((c.dot >> i1) & 1);
+  int nfrac = run(c.dig, i2);           // 0 without a point: i2 is no digit
+  int i3 = i2 + nfrac;
+  int ex = static_cast<int>((c.exp >> i3) & 1);
+  int i4 = i3 + ex;
+  int es = ex & static_cast<int>((c.sign >> i4) & 1);
+  int i5 = i4 + es;
+  int nexp = run(c.dig, i5);            // 0 without a letter: i3 is no digit
+  int i6 = i5 + nexp;
+  if (i6 >= window || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return false;
+  t.neg = (c.minus >> i) & sg;
+  t.text = p + i0;
+  t.nint = nint;
+  t.nfrac = nfrac;
+  t.w = digits16(p + i0, nint) * pow10u[nfrac] + digits16(p + i2, nfrac);
+  t.mend = p + i3;
+  std::int32_t x = static_cast<std::int32_t>(digits8(p + i5, nexp));
+  if (x > 99999) x = 99999;
+  t.hasexp = nexp > 0;
+  t.exp = ((c.minus >> i4) & es) ? -x : x;
+  t.end = p + i6;
+  return true;
+}
+#endif
 
 }  // namespace textio
