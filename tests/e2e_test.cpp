@@ -196,6 +196,9 @@ TEST(Run, FailuresBeforeTheTransfer) {
        head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Output file p.1 is the input file \n"},
       {"output directory missing", "printf '1 2\\n3 4\\n' > d;", "d nodir/p\n",
        head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: nodir/p.1 \n"},
+      {"output name too long", "printf '1 2\\n3 4\\n' > d;", "d " + std::string(300, 'n') + "\n",
+       head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: " + std::string(300, 'n') +
+           ".1 \n"},
   };
   for (const auto& c : cases) {
     sandbox sb;
