@@ -11,9 +11,13 @@
 
 namespace textio {
 
+// Any reading: white space byte by byte, refills, the byte scanner.
+int readnum_slow(instream& s, double& out);
+
 inline int readnum(instream& s, double& out) {
 #if defined(__SSE2__)
-  // Far from the end of the buffer the window holds only data.
+  // Far from the end of the buffer the window holds only data; the common
+  // token is settled there, inline in the caller's loop.
   if (s.len - s.pos >= tokspan) [[likely]] {
     token t;
     if (scanwindow(s.buf + s.pos, t)) {
@@ -23,18 +27,7 @@ inline int readnum(instream& s, double& out) {
     }
   }
 #endif
-  for (;;) {
-    while (s.pos < s.len && isws(s.buf[s.pos])) ++s.pos;
-    if (s.pos < s.len) break;
-    if (!infill(s)) return -1;
-  }
-  if (s.len - s.pos < tokspan) inensure(s, tokspan);
-  token t;
-  int nd = scan(s.buf + s.pos, t);
-  s.pos = static_cast<std::size_t>(t.end - s.buf);
-  if (nd == 0) return s.pos == s.len ? -1 : 0;
-  out = todouble(t);
-  return 1;
+  return readnum_slow(s, out);
 }
 
 }  // namespace textio
