@@ -250,14 +250,18 @@ TEST(Run, StopsAtATokenThatIsNotANumber) {
 }
 
 TEST(Run, ValuesNarrowedToSinglePrecision) {
+  // Each column holds 2^24 + 1, 1e39, -1e39 and 1e-46; column 1 in rising order.
   sandbox sb;
-  sb.put("d", "16777217 16777217 16777219\n1e39 1e39 -1e39\n1e39 1e-46 -1e-46\n");
+  sb.put("d", "-1e39 1e39 16777217\n1e-46 -1e39 1e39\n16777217 1e-46 -1e39\n1e39 16777217 -1e-46\n");
   result r = sb.run("d p\n");
+  EXPECT_EQ(r.out, head("d", 3) + blocks(3, 1));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(sb.get("p.1"),
-            "1.6777216e+007 1.6777216e+007\r\n1.#INF000e+000 1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n");
+            "-1.#INF000e+000 1.#INF000e+000\r\n0.0000000e+000 -1.#INF000e+000\r\n"
+            "1.6777216e+007 0.0000000e+000\r\n1.#INF000e+000 1.6777216e+007\r\n");
   EXPECT_EQ(sb.get("p.2"),
-            "1.6777216e+007 1.6777220e+007\r\n1.#INF000e+000 -1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n");
+            "-1.#INF000e+000 1.6777216e+007\r\n0.0000000e+000 1.#INF000e+000\r\n"
+            "1.6777216e+007 -1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n");
 }
 
 TEST(Run, LineBreaksCarryNoMeaning) {
