@@ -57,31 +57,36 @@ static std::int32_t readblock() {
   return MM;
 }
 
-// Appends the block's rows to every output file in turn.
+// Appends the block's rows to output file i, in writes of obufcap bytes.
+static bool writefile(int i, std::int32_t rows) {
+  const float* col = store + i * MM;
+  char* p = obuf;
+  for (std::int32_t r = 0; r < rows; ++r) {
+    std::memcpy(p, c1txt + r * c1span, c1span);  // fixed size: one move
+    p += c1len[r];
+    *p++ = ' ';
+    p = textio::putf(p, col[r]);
+    p[0] = '\r';
+    p[1] = '\n';
+    p += 2;
+    if (p - obuf >= obufcap) {
+      if (!putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf))) return false;
+      p = obuf;
+    }
+  }
+  return p == obuf || putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf));
+}
+
+// Appends the block's rows to every output file in turn, column 1 rendered
+// once for all of them.
 static bool writeblock(std::int32_t rows) {
   for (std::int32_t r = 0; r < rows; ++r)
     c1len[r] = static_cast<unsigned char>(textio::putf(c1txt + r * c1span, store[r]) - (c1txt + r * c1span));
   for (int i = 1; i < ncol; ++i) {
-    const float* col = store + i * MM;
-    char* p = obuf;
-    for (std::int32_t r = 0; r < rows; ++r) {
-      std::memcpy(p, c1txt + r * c1span, c1span);
-      p += c1len[r];
-      *p++ = ' ';
-      p = textio::putf(p, col[r]);
-      p[0] = '\r';
-      p[1] = '\n';
-      p += 2;
-      if (p - obuf >= obufcap) {
-        if (!putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf))) goto fail;
-        p = obuf;
-      }
+    if (!writefile(i, rows)) {
+      std::printf(" Failed to write file: %s \n", names[i].c_str());
+      return false;
     }
-    if (p != obuf && !putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf))) goto fail;
-    continue;
-  fail:
-    std::printf(" Failed to write file: %s \n", names[i].c_str());
-    return false;
   }
   return true;
 }
