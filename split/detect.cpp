@@ -10,13 +10,14 @@ namespace split {
 
 static double win[nwin];
 
-int findcount(const double* win, int n) {
+int findcount(const double* w, int n) {
   // Only numbers actually read take part, and a candidate needs one
   // comparison at least. Slots 1998 and 1999 are read but never compared.
+  // Equal values hold: only a strictly smaller later value fails.
   int top = std::min(1997, n - 1);
   for (int j = 2; j <= 79 && j <= top; ++j) {
     int k = 0;
-    while (k + j <= top && !(win[k + j] < win[k])) k += j;
+    while (k + j <= top && !(w[k + j] < w[k])) k += j;
     if (k + j > top) return j;
   }
   return 0;

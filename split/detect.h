@@ -11,7 +11,7 @@ constexpr int nwin = 2000;
 // (no count found, or the input cannot be read again from its start).
 int detect();
 
-// The search alone, over the n values of win: the count, or 0.
-int findcount(const double* win, int n);
+// The search alone, over the first n numbers w of the input: the count, or 0.
+int findcount(const double* w, int n);
 
 }  // namespace split

@@ -1,10 +1,10 @@
 #include "textio/render.h"
 
-#include "textio/digits.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "textio/digits.h"
 
 namespace textio {
 

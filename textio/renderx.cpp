@@ -82,7 +82,7 @@ char* putexact(char* p, double v) {
   // A carry out of the first digit leaves 1 and zeros, one decade higher.
   for (int i = nd; i < 17; ++i) dg[i] = '0';
   for (int keep : {17, 8}) {
-    if ((keep == 17 ? nd > 17 : true) && dg[keep] >= '5') {
+    if ((keep == 8 || nd > 17) && dg[keep] >= '5') {  // no 18th digit: nothing to round
       int i = keep - 1;
       while (i >= 0 && dg[i] == '9') dg[i--] = '0';
       if (i >= 0) {
