@@ -8,6 +8,7 @@
 # resident size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ -x /usr/bin/time ] || { echo "bench/run.sh needs GNU time: apt-get install time" >&2; exit 1; }
 rows=${1:-1000000}
 cols=${2:-5}
 runs=${3:-5}
