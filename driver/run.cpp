@@ -43,13 +43,21 @@ static int makeoutputs(const std::string& prefix, const struct stat& inst) {
       return 1;
     }
   }
+  struct stat out[split::nslot];
   for (int i = 1; i < ncol; ++i) {
     split::outfd[i] = ::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (split::outfd[i] < 0) {
+    if (split::outfd[i] < 0 || ::fstat(split::outfd[i], &out[i]) != 0) {
       std::printf(" Failed to create file: %s \n", names[i].c_str());
       return 1;
     }
   }
+  // Two names that links make one file would write over each other.
+  for (int i = 1; i < ncol; ++i)
+    for (int j = 1; j < i; ++j)
+      if (out[i].st_dev == out[j].st_dev && out[i].st_ino == out[j].st_ino && S_ISREG(out[i].st_mode)) {
+        std::printf(" Output files %s and %s are the same file \n", names[j].c_str(), names[i].c_str());
+        return 1;
+      }
   return 0;
 }
 

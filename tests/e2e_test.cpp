@@ -196,6 +196,8 @@ TEST(Run, FailuresBeforeTheTransfer) {
        head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Output file p.1 is the input file \n"},
       {"output directory missing", "printf '1 2\\n3 4\\n' > d;", "d nodir/p\n",
        head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: nodir/p.1 \n"},
+      {"two output names are one file", "printf '1 2 0\\n3 4 0\\n' > d; ln -s p.1 p.2;", "d p\n",
+       head("d", 3).substr(0, head("d", 3).find("\n\n ncol")) + " Output files p.1 and p.2 are the same file \n"},
       {"output name too long", "printf '1 2\\n3 4\\n' > d;", "d " + std::string(300, 'n') + "\n",
        head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: " + std::string(300, 'n') +
            ".1 \n"},
