@@ -183,6 +183,17 @@ inline bool scanwindow(const unsigned char* p, token& t) {
   int nexp = run(c.dig, i5);            // 0 without a letter: i3 is no digit
   int i6 = i5 + nexp;
   if (i6 >= window || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return false;
+  // The next token's window hangs on where this one ends. Through the
+  // grammar steps above that is a long chain of dependent steps; the first
+  // white space after the token start is a short one, and it is the same
+  // place unless the token stops at a byte that is not white space. Taking
+  // it on a predicted branch lets the next token start early; the compare
+  // keeps it exact.
+  int sp = i + std::countr_zero((c.ws | (std::uint64_t{1} << window)) >> i);
+  if (sp == i6) [[likely]] {
+    asm("" : "+r"(sp));  // keep the short chain: sp, not i6, sets the end
+    i6 = sp;
+  }
   t.neg = (c.minus >> i) & sg;
   t.text = p + i0;
   t.nint = nint;
