@@ -23,10 +23,14 @@ const std::string banner =
 const std::string askprefix = "\n\n Enter output filename prefix: (example:  testdata )\n";
 constexpr long MM = 100000;
 
+// The console up to the prefix prompt.
+std::string asked(const std::string& name, int ncol) {
+  return banner + " File: " + name + " opened. \n" + "\n " + std::to_string(ncol) + " columns detected \n" + askprefix;
+}
+
 // The console up to the ncol report.
 std::string head(const std::string& name, int ncol) {
-  return banner + " File: " + name + " opened. \n" + "\n " + std::to_string(ncol) + " columns detected \n" +
-         askprefix + "\n\n ncol=" + std::to_string(ncol) + " \n";
+  return asked(name, ncol) + "\n\n ncol=" + std::to_string(ncol) + " \n";
 }
 
 // The block messages of a transfer over nblocks blocks.
@@ -191,16 +195,15 @@ TEST(Run, FailuresBeforeTheTransfer) {
        banner + " File: d opened. \n\n No column count detected \n"},
       {"empty input", ": > d;", "d p\n", banner + " File: d opened. \n\n No column count detected \n"},
       {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2;", "x.2 x\n",
-       head("x.2", 3).substr(0, head("x.2", 3).find("\n\n ncol")) + " Output file x.2 is the input file \n"},
+       asked("x.2", 3) + " Output file x.2 is the input file \n"},
       {"output is the input through a link", "printf '1 2\\n3 4\\n' > d; ln -s d p.1;", "d p\n",
-       head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Output file p.1 is the input file \n"},
+       asked("d", 2) + " Output file p.1 is the input file \n"},
       {"output directory missing", "printf '1 2\\n3 4\\n' > d;", "d nodir/p\n",
-       head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: nodir/p.1 \n"},
+       asked("d", 2) + " Failed to create file: nodir/p.1 \n"},
       {"two output names are one file", "printf '1 2 0\\n3 4 0\\n' > d; ln -s p.1 p.2;", "d p\n",
-       head("d", 3).substr(0, head("d", 3).find("\n\n ncol")) + " Output files p.1 and p.2 are the same file \n"},
+       asked("d", 3) + " Output files p.1 and p.2 are the same file \n"},
       {"output name too long", "printf '1 2\\n3 4\\n' > d;", "d " + std::string(300, 'n') + "\n",
-       head("d", 2).substr(0, head("d", 2).find("\n\n ncol")) + " Failed to create file: " + std::string(300, 'n') +
-           ".1 \n"},
+       asked("d", 2) + " Failed to create file: " + std::string(300, 'n') + ".1 \n"},
   };
   for (const auto& c : cases) {
     sandbox sb;

@@ -87,6 +87,7 @@ inline int scan(const unsigned char* p, token& t) {
 // not end inside it, no digits, runs too long for the integer arithmetic)
 // returns false and goes to scan().
 
+#if defined(__SSE2__)
 // Bytes the window scanner loads from the token's white space on.
 constexpr int window = 32;
 
@@ -131,7 +132,6 @@ inline constexpr std::uint64_t pow10u[17] = {1,
                                              1000000000000000,
                                              10000000000000000};
 
-#if defined(__SSE2__)
 // Byte classes of the window, one bit a byte.
 struct classes {
   std::uint64_t ws, dig, dot, exp, sign, minus;
