@@ -1,10 +1,14 @@
 // datafan: splits a file of numeric columns into two-column files.
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 #include "driver/run.h"
 
 int main() {
+  // A reader that leaves an output pipe makes the write fail with EPIPE,
+  // which the transfer reports; the signal would end the run in silence.
+  std::signal(SIGPIPE, SIG_IGN);
   // On a terminal each message shows before the program waits for typed
   // input; into a file or a pipe, messages are buffered until the end.
   if (::isatty(1))
@@ -12,6 +16,8 @@ int main() {
   else
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   int status = driver::run();
-  std::fflush(stdout);
+  // Console text that did not arrive (a full disk, a closed pipe) is a
+  // failed run too.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) status = 1;
   return status;
 }

@@ -8,14 +8,16 @@
 
 namespace split {
 
+static_assert(lastcmp == 1997 && maxcol < lastcmp, "every candidate has room for a comparison in a full window");
+
 static double win[nwin];
 
 int findcount(const double* w, int n) {
   // Only numbers actually read take part, and a candidate needs one
-  // comparison at least. Slots 1998 and 1999 are read but never compared.
-  // Equal values hold: only a strictly smaller later value fails.
-  int top = std::min(1997, n - 1);
-  for (int j = 2; j <= 79 && j <= top; ++j) {
+  // comparison at least. Equal values hold: only a strictly smaller later
+  // value fails.
+  int top = std::min(lastcmp, n - 1);
+  for (int j = mincol; j <= maxcol && j <= top; ++j) {
     int k = 0;
     while (k + j <= top && !(w[k + j] < w[k])) k += j;
     if (k + j > top) return j;
@@ -24,11 +26,18 @@ int findcount(const double* w, int n) {
 }
 
 int detect() {
-  int n = 0;
-  while (n < nwin && textio::readnum(in, win[n]) == 1) ++n;
+  int n = 0, res = 1;
+  while (n < nwin && (res = textio::readnum(in, win[n])) == 1) ++n;
+  if (in.err) {
+    std::printf(" Failed to read file: %s \n", names[0].c_str());
+    return 1;
+  }
   ncol = findcount(win, n);
   if (ncol == 0) {
     std::printf("\n No column count detected \n");
+    // A header line, for one, is a token that is not a number: say where.
+    if (res == 0)
+      std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::inline_of_pos(in)));
     return 1;
   }
   std::printf("\n %ld columns detected \n", static_cast<long>(ncol));

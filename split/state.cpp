@@ -4,7 +4,12 @@ namespace split {
 
 std::int32_t ncol = 0;
 textio::instream in;
-int outfd[nslot];
+// Empty output slots hold -1, never a descriptor such as 0.
+std::array<int, nslot> outfd = [] {
+  std::array<int, nslot> a{};
+  a.fill(-1);
+  return a;
+}();
 std::string names[nslot];
 
 }  // namespace split

@@ -2,6 +2,7 @@
 // block transfer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,12 +10,18 @@
 
 namespace split {
 
+// Column counts the detection tries, and the store's columns: one more
+// than the largest count, a column that is never filled.
+constexpr int mincol = 2;
+constexpr int maxcol = 79;
+constexpr int storecols = maxcol + 1;
 // Stream and name slots: 0 is the input, 1 to ncol - 1 the output files.
 constexpr int nslot = 85;
+static_assert(mincol >= 2 && maxcol < storecols && maxcol <= nslot, "slots 0 to maxcol - 1 hold every stream");
 
 extern std::int32_t ncol;          // columns a row; 0 until detected
 extern textio::instream in;        // stream slot 0
-extern int outfd[nslot];           // stream slots 1 to ncol - 1
+extern std::array<int, nslot> outfd;  // stream slots 1 to ncol - 1; -1 when empty
 extern std::string names[nslot];   // file names as typed or built
 
 }  // namespace split

@@ -12,7 +12,7 @@
 namespace split {
 
 // Column store: column k (from 0 here) of block row r at k * MM + r.
-static float store[80 * MM];
+static float store[storecols * MM];
 
 // Column 1 rendered once a block and copied into every file's lines.
 constexpr int c1span = 16;
@@ -20,7 +20,11 @@ static char c1txt[MM * c1span];
 static unsigned char c1len[MM];
 
 // Lines collect here and go out in writes of at least obufcap bytes.
+#if defined(DATAFAN_OUTCAP)
+constexpr int obufcap = DATAFAN_OUTCAP;
+#else
 constexpr int obufcap = 1 << 20;
+#endif
 static char obuf[obufcap + textio::linemax + c1span];
 
 static std::int32_t iflag;

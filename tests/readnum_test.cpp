@@ -223,7 +223,7 @@ TEST(NumberReading, RewindReplaysOrSeeks) {
 
 }  // namespace
 
-#if defined(__SSE2__)
+#if DATAFAN_SSE2
 // The window scanner takes the common tokens without a branch per byte; on
 // every input it accepts it must find exactly what the byte scanner finds.
 TEST(NumberReading, WindowScannerAgreesWithByteScanner) {

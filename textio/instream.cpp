@@ -4,19 +4,18 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace textio {
 
-static unsigned char inbuf[incap + 1];  // the data and the zero byte after them
+static void settail(instream& s) { s.buf[s.len] = 0; }
 
 void inopen(instream& s, int fd) {
-  s = instream{};
   s.fd = fd;
-  s.buf = inbuf;
-  s.buf[0] = 0;
+  s.pos = s.len = 0;
+  s.eof = s.err = false;
+  s.whole = true;
+  s.lfbase = 0;
+  settail(s);
 }
 
 // Line feeds in n bytes at p. Every byte that leaves the buffer passes
@@ -25,9 +24,9 @@ void inopen(instream& s, int fd) {
 static std::int64_t countlf(const unsigned char* p, std::size_t n) {
   std::int64_t c = 0;
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if DATAFAN_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
-  while (n - i >= 16) {
+  while (i + 16 <= n) {
     __m128i acc = _mm_setzero_si128();
     for (std::size_t k = std::min<std::size_t>((n - i) / 16, 255); k > 0; --k, i += 16)
       acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
@@ -47,11 +46,14 @@ static void compact(instream& s) {
   s.len -= s.pos;
   s.pos = 0;
   s.whole = false;
+  settail(s);  // the read below may bring nothing
 }
 
 bool infill(instream& s) {
+  DF_ASSERT(s.ok());
   if (s.eof) return false;
-  if (incap - s.len < inminread) compact(s);
+  if (s.len + inminread > incap) compact(s);
+  DF_ASSERT(s.len + inminread <= incap);
   ssize_t n;
   do {
     n = ::read(s.fd, s.buf + s.len, incap - s.len);
@@ -59,34 +61,31 @@ bool infill(instream& s) {
   if (n <= 0) {
     s.eof = true;
     s.err = n < 0;
+    DF_ASSERT(s.ok());
     return false;
   }
   s.len += static_cast<std::size_t>(n);
-  s.buf[s.len] = 0;
+  settail(s);
+  DF_ASSERT(s.ok());
   return true;
 }
 
 void inensure(instream& s, std::size_t n) {
-  while (s.len - s.pos < n && infill(s)) {
+  while (s.pos + n > s.len && infill(s)) {
   }
 }
 
 bool inrewind(instream& s) {
+  DF_ASSERT(s.ok());
   if (s.whole) {
     s.pos = 0;
     return true;
   }
   if (::lseek(s.fd, 0, SEEK_SET) != 0) return false;
-  s.pos = s.len = 0;
-  s.buf[0] = 0;
-  s.eof = s.err = false;
-  s.whole = true;
-  s.lfbase = 0;
+  inopen(s, s.fd);
   return true;
 }
 
-std::int64_t inline_of_pos(const instream& s) {
-  return 1 + s.lfbase + countlf(s.buf, s.pos);
-}
+std::int64_t inline_of_pos(const instream& s) { return 1 + s.lfbase + countlf(s.buf, s.pos); }
 
 }  // namespace textio

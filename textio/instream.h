@@ -1,39 +1,66 @@
-// Input data stream: raw bytes from a file descriptor through one fixed buffer.
+// Input data stream: raw bytes from a file descriptor through a fixed buffer
+// that the stream owns.
 //
-// The number reader scans tokens in place, so the buffer keeps a zero byte
-// after the data (a byte of no class: every scanning loop stops there) and
-// refills so that a whole token of the longest form is contiguous.
+// The number reader scans tokens in place. The stream's rules, kept by every
+// function here and checked by DF_ASSERT (instream::ok):
+//  1. pos <= len <= incap: pos is the next byte to take, len the bytes held.
+//  2. buf[len] is 0, a byte of no class, so every scanning loop stops at the
+//     end of the data without a bound of its own.
+//  3. A token is scanned where a whole token span is held from its start
+//     (pos + tokspan <= len) or where the data end before that (eof).
+// Bounds are written as pos + n <= len, never as len - pos >= n: no
+// subtraction that could wrap decides a fast path.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "textio/platform.h"
+#include "textio/scan.h"
+
 namespace textio {
 
-// Room for the data; the reader asks for at least this much ahead of a token.
-constexpr std::size_t incap = 1 << 20;
-constexpr std::size_t inminread = 1 << 16;
-// Sign, 349 token bytes and one byte of look-ahead.
-constexpr std::size_t tokspan = 351;
+// Buffer capacity and the least room a read asks for; both can be made small
+// at build time (-DDATAFAN_INCAP=4096) so that tests cross refills often.
+#if defined(DATAFAN_INCAP)
+constexpr std::size_t incap = DATAFAN_INCAP;
+#else
+constexpr std::size_t incap = std::size_t{1} << 20;
+#endif
+#if defined(DATAFAN_INMINREAD)
+constexpr std::size_t inminread = DATAFAN_INMINREAD;
+#else
+constexpr std::size_t inminread = incap / 16;
+#endif
+// After a compaction fewer than tokspan bytes remain, so a read still has
+// inminread bytes of room and a whole token span always fits.
+static_assert(inminread >= 1 && incap >= tokspan + inminread, "input buffer too small for one token span");
 
 struct instream {
   int fd = -1;
-  unsigned char* buf = nullptr;  // incap + 1 bytes, static storage
-  std::size_t pos = 0;           // next byte to take
-  std::size_t len = 0;           // bytes held; buf[len] is 0
-  bool eof = false;              // the descriptor has nothing more
-  bool err = false;              // a read failed (taken as the end)
-  bool whole = true;             // buf[0] is the file's first byte
-  std::int64_t lfbase = 0;       // line feeds in the bytes dropped so far
+  std::size_t pos = 0;      // next byte to take
+  std::size_t len = 0;      // bytes held; buf[len] is 0
+  bool eof = false;         // the descriptor has nothing more
+  bool err = false;         // a read failed (it also ends the data)
+  bool whole = true;        // buf[0] is the file's first byte
+  std::int64_t lfbase = 0;  // line feeds in the bytes dropped so far
+  alignas(64) unsigned char buf[incap + 1] = {};
+
+  instream() = default;
+  instream(const instream&) = delete;
+  instream& operator=(const instream&) = delete;
+
+  // Rules 1 and 2.
+  bool ok() const { return pos <= len && len <= incap && buf[len] == 0; }
 };
 
-// Binds the stream to an open descriptor and the static buffer.
+// Binds the stream to an open descriptor, at its first byte.
 void inopen(instream& s, int fd);
 
 // Reads once more from the descriptor; false when nothing came.
 bool infill(instream& s);
 
-// Makes at least n bytes available from pos, unless the data ends first.
+// Makes n bytes available from pos, unless the data end first.
 void inensure(instream& s, std::size_t n);
 
 // Back to the first byte. Replays the buffer when it still holds the start

@@ -8,10 +8,12 @@ int readnum_slow(instream& s, double& out) {
     if (s.pos < s.len) break;
     if (!infill(s)) return -1;
   }
-  if (s.len - s.pos < tokspan) inensure(s, tokspan);
+  inensure(s, tokspan);
+  DF_ASSERT(s.ok() && (s.pos + tokspan <= s.len || s.eof));
   token t;
   int nd = scan(s.buf + s.pos, t);
   s.pos = static_cast<std::size_t>(t.end - s.buf);
+  DF_ASSERT(s.pos <= s.len);
   if (nd == 0) return s.pos == s.len ? -1 : 0;
   out = todouble(t);
   return 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "textio/instream.h"
+#include "textio/platform.h"
 #include "textio/scan.h"
 #include "textio/todouble.h"
 
@@ -15,13 +16,14 @@ namespace textio {
 int readnum_slow(instream& s, double& out);
 
 inline int readnum(instream& s, double& out) {
-#if defined(__SSE2__)
-  // Far from the end of the buffer the window holds only data; the common
-  // token is settled there, inline in the caller's loop.
-  if (s.len - s.pos >= tokspan) [[likely]] {
+#if DATAFAN_SSE2
+  // With a whole token span held from pos, the window holds only data; the
+  // common token is settled there, inline in the caller's loop.
+  if (s.pos + tokspan <= s.len) [[likely]] {
     token t;
     if (scanwindow(s.buf + s.pos, t)) {
       s.pos = static_cast<std::size_t>(t.end - s.buf);
+      DF_ASSERT(s.pos <= s.len);
       out = todouble(t);
       return 1;
     }

@@ -34,6 +34,9 @@ int readword(std::string& w) {
     c = next();
   } while (c != EOF && !isws(static_cast<unsigned char>(c)));
   if (c != EOF) std::ungetc(c, stdin);
+  // The word is a zero-terminated name: it ends at its first zero byte, so
+  // what the console shows is what the file system gets.
+  if (std::size_t z = w.find('\0'); z != std::string::npos) w.resize(z);
   return 1;
 }
 

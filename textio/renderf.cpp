@@ -18,12 +18,13 @@
 #include <cstdint>
 
 #include "textio/digits.h"
+#include "textio/platform.h"
 #include "textio/pow5.h"
 #include "textio/render.h"
 
 namespace textio {
 
-using u128 = unsigned __int128;
+
 
 static constexpr std::uint64_t p16 = 10000000000000000ULL;
 static constexpr std::uint64_t p17 = 100000000000000000ULL;

@@ -6,16 +6,19 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "textio/platform.h"
 
 namespace textio {
 
 // Bytes after the sign that one token may take; the next byte stops it.
 constexpr int toklimit = 349;
+// What a scan may look at from a token's first byte: the sign, the token
+// and the stop byte after it.
+constexpr std::size_t tokspan = 1 + toklimit + 1;
 
 inline bool isws(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 inline bool isdig(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
@@ -87,9 +90,11 @@ inline int scan(const unsigned char* p, token& t) {
 // not end inside it, no digits, runs too long for the integer arithmetic)
 // returns false and goes to scan().
 
-#if defined(__SSE2__)
-// Bytes the window scanner loads from the token's white space on.
+#if DATAFAN_SSE2
+// Bytes the window scanner loads from the token's white space on: two SSE2
+// vectors. Its caller guarantees a token span of data, which covers them.
 constexpr int window = 32;
+static_assert(window == 2 * sizeof(__m128i) && window < tokspan, "the window lies inside one token span");
 
 // Value of the n <= 8 digits at p (the bytes after them may be anything).
 inline std::uint64_t digits8(const unsigned char* p, int n) {
