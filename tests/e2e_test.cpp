@@ -2,9 +2,11 @@
 // Each test compares the console bytes, the exit status and the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -12,6 +14,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#include "reference.h"
+#include "runexe.h"
+#include "textio/instream.h"
 
 namespace {
 
@@ -82,13 +89,12 @@ struct sandbox {
     struct stat st;
     return lstat(path(n).c_str(), &st) == 0;
   }
-  // Runs the program in the directory with the given standard input; shell
-  // commands in pre run first, in the same shell.
-  result run(const std::string& in, const std::string& pre = "") const {
-    put(".stdin", in);
-    std::string cmd = "cd " + dir + " && " + pre + " " DATAFAN_EXE " < .stdin > .console";
-    int st = std::system(cmd.c_str());
-    return {get(".console"), WIFEXITED(st) ? WEXITSTATUS(st) : -1};
+  // Runs the program in the directory with the given standard input, after
+  // the shell commands in pre; args are the program's arguments.
+  result run(const std::string& in, const std::string& pre = "", const std::vector<std::string>& args = {}) const {
+    if (!pre.empty()) std::system(("cd " + dir + " && " + pre).c_str());
+    e2e::result r = e2e::runexe(DATAFAN_EXE, dir, in, "", "", args);
+    return {r.out, r.status};
   }
 };
 
@@ -114,18 +120,6 @@ std::string expect(long nrows, int i, const std::function<double(long, int)>& va
 }
 
 double plain(long r, int k) { return k == 0 ? r : -(r % 1000) * 0.5 - k; }
-
-TEST(Run, ThreeColumnsWholeDialogue) {
-  sandbox sb;
-  sb.put("d.txt", "0 1.5 -2\r\n0.5 2.5 -3e-2\r\n1 1e10 7\r\n");
-  sb.put("out.2", "old text that must go");
-  result r = sb.run("d.txt out\n");
-  EXPECT_EQ(r.out, head("d.txt", 3) + blocks(3, 1));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(sb.get("out.1"), line(0, 1.5) + line(0.5, 2.5) + line(1, 1e10));
-  EXPECT_EQ(sb.get("out.2"), line(0, -2) + "5.0000000e-001 -2.9999999e-002\r\n" + line(1, 7));
-  EXPECT_FALSE(sb.exists("out.3"));
-}
 
 TEST(Run, OutputNames) {
   struct tcase {
@@ -187,32 +181,65 @@ TEST(Run, FailuresBeforeTheTransfer) {
   struct tcase {
     const char* what;
     std::string pre, in, tail;
+    bool p1;  // whether p.1 exists afterwards (made by pre)
   } cases[] = {
-      {"missing input", "", "nofile p\n", banner + " Failed to open file: nofile \n"},
-      {"input is a directory", "mkdir dir;", "dir p\n", banner + " Failed to open file: dir \n"},
-      {"no input name at all", "", "", banner + " Failed to open file:  \n"},
-      {"falling first column", "printf '5 1\\n4 1\\n3 1\\n' > d;", "d p\n",
-       banner + " File: d opened. \n\n No column count detected \n"},
-      {"empty input", ": > d;", "d p\n", banner + " File: d opened. \n\n No column count detected \n"},
-      {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2;", "x.2 x\n",
-       asked("x.2", 3) + " Output file x.2 is the input file \n"},
-      {"output is the input through a link", "printf '1 2\\n3 4\\n' > d; ln -s d p.1;", "d p\n",
-       asked("d", 2) + " Output file p.1 is the input file \n"},
-      {"output directory missing", "printf '1 2\\n3 4\\n' > d;", "d nodir/p\n",
-       asked("d", 2) + " Failed to create file: nodir/p.1 \n"},
-      {"two output names are one file", "printf '1 2 0\\n3 4 0\\n' > d; ln -s p.1 p.2;", "d p\n",
-       asked("d", 3) + " Output files p.1 and p.2 are the same file \n"},
-      {"output name too long", "printf '1 2\\n3 4\\n' > d;", "d " + std::string(300, 'n') + "\n",
-       asked("d", 2) + " Failed to create file: " + std::string(300, 'n') + ".1 \n"},
+      {"missing input", "", "nofile p\n", banner + " Failed to open file: nofile \n", false},
+      {"input is a directory", "mkdir dir", "dir p\n", banner + " Failed to open file: dir \n", false},
+      {"no input name at all", "", "", banner + " Failed to open file:  \n", false},
+      {"falling first column", "printf '5 1\\n4 1\\n3 1\\n' > d", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n", false},
+      {"empty input", ": > d", "d p\n", banner + " File: d opened. \n\n No column count detected \n", false},
+      {"a header line", "printf '\\n# t x y\\n1 2 3\\n' > d", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 2: not a number \n", false},
+      {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2", "x.2 x\n",
+       asked("x.2", 3) + " Output file x.2 is the input file \n", false},
+      {"output is the input through a link", "printf '1 2\\n3 4\\n' > d; ln -s d p.1", "d p\n",
+       asked("d", 2) + " Output file p.1 is the input file \n", true},
+      {"output directory missing", "printf '1 2\\n3 4\\n' > d", "d nodir/p\n",
+       asked("d", 2) + " Failed to create file: nodir/p.1 \n", false},
+      {"two output names are one file", "printf '1 2 0\\n3 4 0\\n' > d; ln -s p.1 p.2", "d p\n",
+       asked("d", 3) + " Output files p.1 and p.2 are the same file \n", true},
+      {"output name too long", "printf '1 2\\n3 4\\n' > d", "d " + std::string(300, 'n') + "\n",
+       asked("d", 2) + " Failed to create file: " + std::string(300, 'n') + ".1 \n", false},
   };
   for (const auto& c : cases) {
     sandbox sb;
     result r = sb.run(c.in, c.pre);
     EXPECT_EQ(r.out, c.tail) << c.what;
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_FALSE(sb.exists("p.1") && c.pre.find("ln -s") == std::string::npos) << c.what;
+    EXPECT_EQ(sb.exists("p.1"), c.p1) << c.what;
     EXPECT_FALSE(sb.exists("x.1")) << c.what;
   }
+}
+
+// A zero byte ends a typed word: the name stops there, for the console and
+// for the file system alike, and no other file is touched.
+TEST(Run, ZeroByteEndsATypedWord) {
+  sandbox sb;
+  sb.put("d", "1 2\n3 4\n");
+  sb.put("p", "keep me");
+  result r = sb.run(std::string("d\0junk p\0q\n", 13));
+  EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get("p"), "keep me");
+  EXPECT_EQ(sb.get("p.1"), line(1, 2) + line(3, 4));
+}
+
+// A file that ends in a number, no line end, where the buffer refills: every
+// row once, the last value whole, nothing replayed.
+TEST(Run, NumberAtTheEndOfAFullBuffer) {
+  sandbox sb;
+  std::string d;
+  for (long i = 0; i <= 123455; ++i) d += std::to_string(i) + " 1\n";
+  d.pop_back();  // 999,993 bytes
+  sb.put("r.txt", d);
+  result r = sb.run("r.txt rr\n");
+  ref::run want = ref::whole(d);
+  EXPECT_EQ(r.out, ref::console(want, "r.txt"));
+  EXPECT_EQ(r.status, 0);
+  std::string got = sb.get("rr.1");
+  EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 123456);
+  EXPECT_TRUE(got == want.files[0]);
 }
 
 // Whole blocks, a last part block, an empty last block, cut-short rows.
@@ -240,68 +267,99 @@ TEST(Run, Blocks) {
   }
 }
 
-TEST(Run, StopsAtATokenThatIsNotANumber) {
-  sandbox sb;
-  // The 8th row breaks off after two numbers, on line 9 (row 8 spans two lines).
-  std::string d = table(7, 3, plain) + "7 \n-2.5 oops 4 5 6\n";
-  sb.put("d", d);
-  result r = sb.run("d p\n");
-  EXPECT_EQ(r.out, head("d", 3) + blocks(3, 1) +
-                       " Incomplete last row: 2 of 3 numbers not written \n"
-                       " Stopped at line 9: not a number \n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(sb.get("p.1"), expect(7, 1, plain));
-  EXPECT_EQ(sb.get("p.2"), expect(7, 2, plain));
+// Input bytes in; console, status and both output files out.
+TEST(Run, InputsToFiles) {
+  struct tcase {
+    const char* what;
+    std::string in;     // the input file's bytes
+    std::string after;  // console after the ncol report
+    int status;
+    std::string p1, p2;
+  } cases[] = {
+      {"three columns, CR LF, exponents", "0 1.5 -2\r\n0.5 2.5 -3e-2\r\n1 1e10 7\r\n", blocks(3, 1), 0,
+       line(0, 1.5) + line(0.5, 2.5) + line(1, 1e10),
+       line(0, -2) + "5.0000000e-001 -2.9999999e-002\r\n" + line(1, 7)},
+      // The 8th row breaks off after two numbers, on line 9 (row 8 spans two lines).
+      {"a token that is not a number", table(7, 3, plain) + "7 \n-2.5 oops 4 5 6\n",
+       blocks(3, 1) + " Incomplete last row: 2 of 3 numbers not written \n Stopped at line 9: not a number \n", 1,
+       expect(7, 1, plain), expect(7, 2, plain)},
+      // Each column holds 2^24 + 1, 1e39, -1e39 and 1e-46; column 1 rising.
+      {"values narrowed to single precision",
+       "-1e39 1e39 16777217\n1e-46 -1e39 1e39\n16777217 1e-46 -1e39\n1e39 16777217 -1e-46\n", blocks(3, 1), 0,
+       "-1.#INF000e+000 1.#INF000e+000\r\n0.0000000e+000 -1.#INF000e+000\r\n"
+       "1.6777216e+007 0.0000000e+000\r\n1.#INF000e+000 1.6777216e+007\r\n",
+       "-1.#INF000e+000 1.6777216e+007\r\n0.0000000e+000 1.#INF000e+000\r\n"
+       "1.6777216e+007 -1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n"},
+      {"line breaks carry no meaning", "1\n-2\n\n-3 4 -5\r\n-6 7 -8 -9\t10 -11\n-12", blocks(3, 1), 0,
+       line(1, -2) + line(4, -5) + line(7, -8) + line(10, -11), line(1, -3) + line(4, -6) + line(7, -9) + line(10, -12)},
+      {"ends in a sign", "1 7 0\n4 5 6 -", blocks(3, 1), 0, line(1, 7) + line(4, 5), line(1, 0) + line(4, 6)},
+      {"ends in an exponent letter", "1 7 0\n4 5 6e", blocks(3, 1), 0, line(1, 7) + line(4, 5), line(1, 0) + line(4, 6)},
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    sb.put("d", c.in);
+    sb.put("p.2", "old text that must go");
+    result r = sb.run("d p\n");
+    EXPECT_EQ(r.out, head("d", 3) + c.after) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(sb.get("p.1"), c.p1) << c.what;
+    EXPECT_EQ(sb.get("p.2"), c.p2) << c.what;
+    EXPECT_FALSE(sb.exists("p.3")) << c.what;
+  }
 }
 
-TEST(Run, ValuesNarrowedToSinglePrecision) {
-  // Each column holds 2^24 + 1, 1e39, -1e39 and 1e-46; column 1 in rising order.
-  sandbox sb;
-  sb.put("d", "-1e39 1e39 16777217\n1e-46 -1e39 1e39\n16777217 1e-46 -1e39\n1e39 16777217 -1e-46\n");
-  result r = sb.run("d p\n");
-  EXPECT_EQ(r.out, head("d", 3) + blocks(3, 1));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(sb.get("p.1"),
-            "-1.#INF000e+000 1.#INF000e+000\r\n0.0000000e+000 -1.#INF000e+000\r\n"
-            "1.6777216e+007 0.0000000e+000\r\n1.#INF000e+000 1.6777216e+007\r\n");
-  EXPECT_EQ(sb.get("p.2"),
-            "-1.#INF000e+000 1.6777216e+007\r\n0.0000000e+000 1.#INF000e+000\r\n"
-            "1.6777216e+007 -1.#INF000e+000\r\n1.#INF000e+000 0.0000000e+000\r\n");
-}
-
-TEST(Run, LineBreaksCarryNoMeaning) {
-  sandbox sb;
-  sb.put("d", "1\n-2\n\n-3 4 -5\r\n-6 7 -8 -9\t10 -11\n-12");
-  result r = sb.run("d p\n");
-  EXPECT_EQ(r.out, head("d", 3) + blocks(3, 1));
-  EXPECT_EQ(sb.get("p.1"), line(1, -2) + line(4, -5) + line(7, -8) + line(10, -11));
-  EXPECT_EQ(sb.get("p.2"), line(1, -3) + line(4, -6) + line(7, -9) + line(10, -12));
-}
-
-TEST(Run, FailedWrite) {
-  sandbox sb;
-  sb.put("d", "1 2 0\n4 5 0\n");
-  result r = sb.run("d p\n", "ln -s /dev/full p.2;");
-  EXPECT_EQ(r.out, head("d", 3) + "\n 0 \n MM=100000  ncol=3 \n iflag=999  Failed to write file: p.2 \n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(sb.get("p.1"), line(1, 2) + line(4, 5));
+// Writes that fail, to an output file or to the console: the run says so
+// where it can, and its status is 1.
+TEST(Run, FailedWrites) {
+  std::string many = table(20000, 3, plain);
+  struct tcase {
+    const char* what;
+    std::string in, pre, console;  // console empty: not captured
+    int stdout_to;                 // 0: a file, 1: /dev/full, 2: a pipe with no reader
+  } cases[] = {
+      {"output on a full disk", "1 2 0\n4 5 0\n", "ln -s /dev/full p.2",
+       head("d", 3) + "\n 0 \n MM=100000  ncol=3 \n iflag=999  Failed to write file: p.2 \n", 0},
+      // head reads a little of p.1 and leaves: a write finds no reader.
+      {"output pipe whose reader leaves", many, "mkfifo p.1; (head -c 10 p.1 > /dev/null &)",
+       head("d", 3) + "\n 0 \n MM=100000  ncol=3 \n iflag=999  Failed to write file: p.1 \n", 0},
+      {"console on a full disk", "1 2\n3 4\n", "", "", 1},
+      {"console into a pipe with no reader", "1 2\n3 4\n", "", "", 2},
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    sb.put("d", c.in);
+    if (!c.pre.empty()) std::system(("cd " + sb.dir + " && " + c.pre).c_str());
+    int out = -1, fds[2] = {-1, -1};
+    if (c.stdout_to == 1) out = open("/dev/full", O_WRONLY);
+    if (c.stdout_to == 2 && pipe(fds) == 0) {
+      close(fds[0]);
+      out = fds[1];
+    }
+    e2e::result r = e2e::runexe(DATAFAN_EXE, sb.dir, "d p\n", "", "", {}, out);
+    if (out >= 0) close(out);
+    EXPECT_EQ(r.status, 1) << c.what;
+    if (!c.console.empty()) EXPECT_EQ(r.out, c.console) << c.what;
+  }
 }
 
 TEST(Run, InputFromAPipe) {
   sandbox sb;
-  std::string d = table(5000, 3, plain);
+  // Detection replays from the buffer: the rows it read are not lost.
+  long n = textio::incap >= (1 << 20) ? 5000 : 100;
+  std::string d = table(n, 3, plain);
+  ASSERT_LT(d.size(), textio::incap);
   sb.put("d", d);
-  result r = sb.run("fifo p\n", "mkfifo fifo; cat d > fifo &");
+  result r = sb.run("fifo p\n", "mkfifo fifo; (cat d > fifo &)");
   EXPECT_EQ(r.out, head("fifo", 3) + blocks(3, 1));
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(sb.get("p.2") == expect(5000, 2, plain));
+  EXPECT_TRUE(sb.get("p.2") == expect(n, 2, plain));
 
   // Detection that reads past what the reader holds cannot go back.
   sandbox big;
   std::string pad(3000, ' '), b;
   for (int i = 0; i < 2000; ++i) b += std::to_string(i) + pad;
   big.put("d", b);
-  r = big.run("fifo p\n", "mkfifo fifo; cat d > fifo 2>/dev/null &");
+  r = big.run("fifo p\n", "mkfifo fifo; (cat d > fifo 2>/dev/null &)");
   EXPECT_EQ(r.out, banner + " File: fifo opened. \n\n 2 columns detected \n Failed to rewind file: fifo \n");
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(big.exists("p.1"));
@@ -328,13 +386,15 @@ TEST(Run, HostileInput) {
 }
 
 TEST(Run, ArgumentsChangeNothing) {
-  sandbox sb;
+  sandbox sb, sb2;
   sb.put("d", "1 2\n3 4\n");
-  sandbox sb2;
   sb2.put("d", "1 2\n3 4\n");
   result a = sb.run("d p\n");
-  result b = sb2.run("d p\n", "set -- --help; exec 3</dev/null;");
+  result b = sb2.run("d p\n", "", {"--help", "-o", "other", "d"});
   EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(sb2.get("p.1"), sb.get("p.1"));
+  EXPECT_FALSE(sb2.exists("other"));
 }
 
 }  // namespace

@@ -67,20 +67,25 @@ TEST(LineFormat, DoublesBeyondSinglePrecision) {
 }
 
 TEST(LineFormat, SpecialValues) {
-  auto d = [](std::uint64_t b) { return std::bit_cast<double>(b); };
-  auto f = [](std::uint32_t b) { return std::bit_cast<float>(b); };
-  EXPECT_EQ(text(INFINITY), "1.#INF000e+000");
-  EXPECT_EQ(text(-INFINITY), "-1.#INF000e+000");
-  EXPECT_EQ(text(d(0x7FF8000000000000)), "1.#QNAN00e+000");
-  EXPECT_EQ(text(d(0xFFF8000000000000)), "-1.#IND000e+000");
-  EXPECT_EQ(text(d(0xFFF8000000000001)), "-1.#QNAN00e+000");
-  EXPECT_EQ(text(d(0x7FF0000000000001)), "1.#SNAN00e+000");
-  EXPECT_EQ(text(d(0xFFF0000000000001)), "-1.#SNAN00e+000");
-  EXPECT_EQ(textf(f(0x7FC00000)), "1.#QNAN00e+000");
-  EXPECT_EQ(textf(f(0xFFC00000)), "-1.#IND000e+000");
-  EXPECT_EQ(textf(f(0xFFC00001)), "-1.#QNAN00e+000");
-  EXPECT_EQ(textf(f(0x7F800001)), "1.#SNAN00e+000");
-  EXPECT_EQ(textf(f(0xFF800001)), "-1.#SNAN00e+000");
+  // Each pattern as a double (putd) and, in single precision (putf), the
+  // float with the same class bits.
+  struct row {
+    std::uint64_t d;
+    std::uint32_t f;
+    const char* want;
+  } rows[] = {
+      {0x7FF0000000000000, 0x7F800000, "1.#INF000e+000"},
+      {0xFFF0000000000000, 0xFF800000, "-1.#INF000e+000"},
+      {0x7FF8000000000000, 0x7FC00000, "1.#QNAN00e+000"},
+      {0xFFF8000000000000, 0xFFC00000, "-1.#IND000e+000"},
+      {0xFFF8000000000001, 0xFFC00001, "-1.#QNAN00e+000"},
+      {0x7FF0000000000001, 0x7F800001, "1.#SNAN00e+000"},
+      {0xFFF0000000000001, 0xFF800001, "-1.#SNAN00e+000"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(text(std::bit_cast<double>(r.d)), r.want) << std::hex << r.d;
+    EXPECT_EQ(textf(std::bit_cast<float>(r.f)), r.want) << std::hex << r.f;
+  }
 }
 
 TEST(LineFormat, WholeLines) {

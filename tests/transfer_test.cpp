@@ -1,4 +1,5 @@
-// Block transfer on a stream whose reads fail: the failure is no clean end.
+// Detection and block transfer on a stream whose reads fail: the failure is
+// no clean end.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "split/detect.h"
 #include "split/state.h"
 #include "split/transfer.h"
 
@@ -32,6 +34,20 @@ TEST(Transfer, ReadErrorIsReported) {
   close(fd);
   close(ofd);
   unlink(out);
+}
+
+TEST(Detection, ReadErrorIsReported) {
+  int fd = open("/tmp", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  textio::inopen(split::in, fd);
+  split::ncol = 0;
+  split::names[0] = "/tmp";
+  testing::internal::CaptureStdout();
+  int status = split::detect();
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Failed to read file: /tmp \n");
+  EXPECT_EQ(status, 1);
+  close(fd);
 }
 
 }  // namespace

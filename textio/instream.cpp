@@ -52,8 +52,11 @@ static void compact(instream& s) {
 bool infill(instream& s) {
   DF_ASSERT(s.ok());
   if (s.eof) return false;
-  if (s.len + inminread > incap) compact(s);
-  DF_ASSERT(s.len + inminread <= incap);
+  // While the buffer holds the file's start, reads fill it to its last
+  // byte before the start is given up: a rewind replays it then, and a
+  // pipe cannot seek. After that, a read has room for inminread at least.
+  if (s.len + (s.whole ? 1 : inminread) > incap) compact(s);
+  DF_ASSERT(s.len + (s.whole ? 1 : inminread) <= incap);
   ssize_t n;
   do {
     n = ::read(s.fd, s.buf + s.len, incap - s.len);

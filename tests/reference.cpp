@@ -1,0 +1,122 @@
+#include "reference.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+
+#include "textio/render.h"
+
+namespace ref {
+
+namespace {
+bool ws(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool digit(int c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+int reader::read(double& v) {
+  auto at = [&](std::size_t i) { return i < d.size() ? static_cast<unsigned char>(d[i]) : -1; };
+  while (ws(at(pos))) ++pos;
+  if (pos >= d.size()) return -1;
+  std::string tok;
+  if (at(pos) == '+' || at(pos) == '-') tok += d[pos++];
+  std::size_t start = pos;
+  auto take = [&](bool ok) {
+    if (!ok || pos - start >= 349) return false;
+    tok += d[pos++];
+    return true;
+  };
+  int digits = 0;
+  while (take(digit(at(pos)))) ++digits;
+  if (take(at(pos) == '.'))
+    while (take(digit(at(pos)))) ++digits;
+  if (digits && take(at(pos) == 'e' || at(pos) == 'E')) {
+    take(at(pos) == '+' || at(pos) == '-');
+    while (take(digit(at(pos)))) {
+    }
+  }
+  if (!digits) return pos >= d.size() ? -1 : 0;
+  v = std::strtod(tok.c_str(), nullptr);  // takes "1e" and "1e+" as 1
+  return 1;
+}
+
+long reader::line() const {
+  long n = 1;
+  for (std::size_t i = 0; i < pos; ++i) n += d[i] == '\n';
+  return n;
+}
+
+std::string render(float f) {
+  std::uint32_t b = std::bit_cast<std::uint32_t>(f);
+  std::string sign = b >> 31 ? "-" : "";
+  if ((b & 0x7FFFFFFF) == 0x7F800000) return sign + "1.#INF000e+000";
+  if ((b & 0x7FFFFFFF) == 0) return "0.0000000e+000";
+  char t[32];
+  return std::string(t, textio::putexact(t, static_cast<double>(f)));
+}
+
+run whole(const std::string& d) {
+  run r;
+  reader in{d};
+  // Detection: the numbers before the first reading that yields none.
+  std::vector<double> w;
+  int last = 1;
+  double v;
+  while (w.size() < 2000 && (last = in.read(v)) == 1) w.push_back(v);
+  r.detectend = in.pos;
+  int top = static_cast<int>(w.size()) - 1 < 1997 ? static_cast<int>(w.size()) - 1 : 1997;
+  for (int j = 2; j <= 79 && j <= top && !r.ncol; ++j) {
+    bool rises = true;
+    for (int k = j; k <= top; k += j) rises = rises && w[k] >= w[k - j];
+    if (rises) r.ncol = j;
+  }
+  if (!r.ncol) {
+    r.detecttext = "\n No column count detected \n";
+    if (last == 0) r.detecttext += " Stopped at line " + std::to_string(in.line()) + ": not a number \n";
+    r.status = 1;
+    return r;
+  }
+  r.detecttext = "\n " + std::to_string(r.ncol) + " columns detected \n";
+
+  // Transfer, from the first byte again: whole rows only.
+  reader again{d};
+  std::vector<float> row(r.ncol);
+  r.files.assign(r.ncol - 1, "");
+  std::string& t = r.transfertext;
+  long cut = 0;
+  int stop = 1;
+  for (long blk = 0, rows = 0; stop == 1; ++blk) {
+    t += "\n " + std::to_string(blk) + " \n MM=100000  ncol=" + std::to_string(r.ncol) + " \n";
+    for (rows = 0; rows < 100000 && stop == 1; ++rows) {
+      for (int k = 0; k < r.ncol; ++k) {
+        if ((stop = again.read(v)) != 1) {
+          t += " iflag=999 ";
+          cut = k;
+          break;
+        }
+        row[k] = static_cast<float>(v);
+      }
+      if (stop != 1) break;
+      for (int i = 1; i < r.ncol; ++i) r.files[i - 1] += render(row[0]) + " " + render(row[i]) + "\r\n";
+    }
+  }
+  t += "\n";
+  if (cut) t += " Incomplete last row: " + std::to_string(cut) + " of " + std::to_string(r.ncol) + " numbers not written \n";
+  if (stop == 0) t += " Stopped at line " + std::to_string(again.line()) + ": not a number \n";
+  r.status = cut || stop == 0;
+  return r;
+}
+
+std::string console(const run& r, const std::string& name) {
+  std::string s =
+      "\n datafan   ver 1.0  Nov 3, 2006 \n by the datafan developers \n"
+      "\n This program is a conversion utility for a data file "
+      "\n that has all of its data in either a single column or row.\n\n"
+      "\n\n Enter input filename:\n File: " +
+      name + " opened. \n" + r.detecttext;
+  if (r.ncol)
+    s += "\n\n Enter output filename prefix: (example:  testdata )\n\n\n ncol=" + std::to_string(r.ncol) + " \n" +
+         r.transfertext;
+  return s;
+}
+
+}  // namespace ref

@@ -1,0 +1,41 @@
+// A slow, obviously right model of a whole run, computed from the input
+// bytes held in memory, a byte at a time: detection, blocks, output files,
+// console text and exit status. The tests and fuzz_run compare the real
+// program with it byte for byte. It shares nothing with the program but
+// the exact renderer (itself checked against glibc's digits).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ref {
+
+// One reading of the grammar: 1 a number, 0 not a number, -1 the end.
+struct reader {
+  const std::string& d;
+  std::size_t pos = 0;
+  int read(double& v);
+  long line() const;  // 1 + line feeds before pos
+};
+
+// The value text, exactly: specials, zeros, then the exact decimal path.
+std::string render(float f);
+
+struct run {
+  int ncol = 0;
+  std::string detecttext;     // what the detection prints
+  std::string transfertext;   // what the block transfer prints (ncol > 0)
+  std::vector<std::string> files;  // output file i at files[i - 1]
+  int status = 0;
+  std::size_t detectend = 0;  // bytes the detection took
+};
+
+// The run on input bytes d.
+run whole(const std::string& d);
+
+// The console of the real executable answered with name and prefix, when
+// the input opens.
+std::string console(const run& r, const std::string& name);
+
+}  // namespace ref

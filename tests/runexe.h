@@ -1,0 +1,91 @@
+// Runs the real executable: standard input from a file, standard output
+// captured, in a working directory of the test's; optionally a thread
+// feeds a FIFO that the program opens as its input.
+#pragma once
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace e2e {
+
+struct result {
+  std::string out;
+  int status;  // exit status, or -signal
+};
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs exe in dir, with args, standard input `in`; when fifo is given,
+// `data` goes into the FIFO of that name in dir while the program runs;
+// standard output goes to descriptor out when given (the console is then
+// not captured).
+inline result runexe(const std::string& exe, const std::string& dir, const std::string& in,
+                     const std::string& fifo = "", const std::string& data = "",
+                     const std::vector<std::string>& args = {}, int out = -1) {
+  std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading the FIFO
+  spit(dir + "/.stdin", in);
+  std::thread feeder;
+  std::atomic<bool> done{false};
+  if (!fifo.empty()) {
+    std::string f = dir + "/" + fifo;
+    unlink(f.c_str());
+    mkfifo(f.c_str(), 0600);
+    // The feeder waits for the program to open the FIFO, unless the run
+    // ends first; a program that stops reading ends its writes (EPIPE).
+    feeder = std::thread([f, &data, &done] {
+      int fd;
+      while ((fd = open(f.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !done) usleep(100);
+      if (fd < 0) return;
+      fcntl(fd, F_SETFL, 0);
+      for (std::size_t off = 0; off < data.size();) {
+        ssize_t n = write(fd, data.data() + off, data.size() - off);
+        if (n <= 0) break;
+        off += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+  }
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int i = open(".stdin", O_RDONLY);
+    int o = out >= 0 ? dup(out) : open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (i < 0 || o < 0) _exit(127);
+    dup2(i, 0);
+    dup2(o, 1);
+    close(i);
+    close(o);
+    std::signal(SIGPIPE, SIG_DFL);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  done = true;
+  if (feeder.joinable()) feeder.join();
+  return {slurp(dir + "/.console"), WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
+}
+
+}  // namespace e2e

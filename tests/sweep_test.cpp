@@ -1,0 +1,108 @@
+// The real executable against the whole-run reference, byte for byte, on
+// inputs whose sizes sweep across multiples of the input buffer, with every
+// kind of ending, read from a file and from a pipe.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "reference.h"
+#include "runexe.h"
+#include "textio/instream.h"
+
+namespace {
+
+// Rows of three numbers in mixed notations, the first rising; now and then
+// a long token, so that tokens of every length meet the buffer's end.
+std::string rows(std::size_t atleast) {
+  std::string s;
+  std::uint64_t x = 88172645463325252ULL;
+  char b[128];
+  for (long r = 0; s.size() < atleast; ++r) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    int k = static_cast<int>(x % 7);
+    const char* fmt2[] = {"%.3f", "%+.6e", "%d", "-%.9g", "%.1E", "%.0f.", "0.%07d"};
+    int n = std::snprintf(b, sizeof b, "%ld ", r);
+    n += std::snprintf(b + n, sizeof b - n, fmt2[k], k == 2 || k == 6 ? static_cast<int>(x % 100000) : (x % 100000) / 7.0);
+    s.append(b, static_cast<std::size_t>(n));
+    if (x % 53 == 0)
+      s += " " + std::string(x % 330 + 1, static_cast<char>('1' + x % 9));
+    else
+      s += x % 11 == 0 ? "\t-.25e-3" : " 7";
+    s += x % 5 == 0 ? "\r\n" : "\n";
+  }
+  return s;
+}
+
+struct ending {
+  const char* what;
+  const char* tail;
+} endings[] = {
+    {"none", "9999999 1 7"},      {"line end", "9999999 1 7\n"},  {"sign", "9999999 1 7 -"},
+    {"point", "9999999 1 7 ."},   {"exponent letter", "9999999 1 1e"}, {"no number", "9999999 1 7 x"},
+};
+
+// n bytes: blanks in front (so that the data shift one byte per size),
+// whole rows, then the ending.
+std::string input(const std::string& body, std::size_t n, const std::string& tail) {
+  std::size_t cut = n >= tail.size() ? body.rfind('\n', n - tail.size()) : std::string::npos;
+  std::string rowsfit = cut == std::string::npos || cut + 1 + tail.size() > n ? "" : body.substr(0, cut + 1);
+  std::string s = rowsfit + tail;
+  if (s.size() > n) s = s.substr(s.size() - n);
+  return std::string(n - s.size(), ' ') + s;
+}
+
+TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
+  char t[] = "/tmp/datafan_sweepXXXXXX";
+  std::string dir = mkdtemp(t);
+  const std::size_t cap = textio::incap;
+  // A small build buffer is crossed many times; the real one's inputs are
+  // large, so fewer of them.
+  const bool small = cap < (1 << 16);
+  const long w = small ? 32 : 6;
+  const std::size_t kmax = small ? 3 : 2;
+  std::string body = rows(kmax * cap + 2 * w + 64);
+  long compared = 0, rewinds = 0;
+  for (std::size_t k = 1; k <= kmax; ++k) {
+    for (long d = -w; d <= w; ++d) {
+      std::size_t n = k * cap + d;
+      for (const auto& e : endings) {
+        std::string data = input(body, n, e.tail);
+        ASSERT_EQ(data.size(), n);
+        ref::run want = ref::whole(data);
+        for (bool pipe : {false, true}) {
+          for (int i = 1; i <= 3; ++i) unlink((dir + "/p." + std::to_string(i)).c_str());
+          unlink((dir + "/in").c_str());
+          if (!pipe) e2e::spit(dir + "/in", data);
+          e2e::result got = e2e::runexe(DATAFAN_EXE, dir, "in p\n", pipe ? "in" : "", data);
+          std::string at = std::string(e.what) + ", " + std::to_string(n) + " bytes" + (pipe ? ", pipe" : ", file");
+          std::string expect = ref::console(want, "in");
+          // A pipe cannot seek: its detection is replayed from the buffer,
+          // which holds the start of any input below its capacity and none
+          // once the detection has taken more than it holds.
+          if (pipe && want.ncol && n >= cap) {
+            std::string failed = expect.substr(0, expect.find("\n\n Enter output")) + " Failed to rewind file: in \n";
+            if (want.detectend > cap || got.out == failed) {
+              ASSERT_EQ(got.out, failed) << at;
+              ASSERT_EQ(got.status, 1) << at;
+              ++rewinds;
+              continue;
+            }
+          }
+          ASSERT_EQ(got.out, expect) << at;
+          ASSERT_EQ(got.status, want.status) << at;
+          for (int i = 1; i < want.ncol; ++i)
+            ASSERT_TRUE(e2e::slurp(dir + "/p." + std::to_string(i)) == want.files[i - 1]) << at << ", p." << i;
+          ++compared;
+        }
+      }
+    }
+  }
+  std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (buffer %zu bytes)\n", compared, rewinds,
+              cap);
+  std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
