@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/prompt.h"
 #include "split/detect.h"
 #include "split/state.h"
 #include "split/transfer.h"
@@ -62,6 +63,7 @@ static int makeoutputs(const std::string& prefix, const struct stat& inst) {
 }
 
 int run() {
+  startediting();
   std::printf("\n datafan   ver 1.0  Nov 3, 2006 ");
   std::printf("\n by the datafan developers \n");
   std::printf("\n This program is a conversion utility for a data file ");

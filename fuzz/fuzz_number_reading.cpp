@@ -16,6 +16,11 @@ struct model {
   static bool ws(int c) { return c == ' ' || (c >= 9 && c <= 13); }
   static bool dig(int c) { return c >= '0' && c <= '9'; }
   int at(std::size_t i) const { return i < n ? d[i] : -1; }
+  long line() const {
+    long c = 1;
+    for (std::size_t i = 0; i < pos; ++i) c += d[i] == '\n';
+    return c;
+  }
 
   // The same three results; the token's text for a number.
   int read(std::string& tok) {
@@ -46,11 +51,11 @@ struct model {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int fd = memfile(data, size);
   if (fd < 0) return 0;
-  textio::instream s;
+  static textio::instream s;  // owns its buffer: too large for the stack
   textio::inopen(s, fd);
   model m{data, size};
   std::string tok;
-  for (int i = 0; i < 4096; ++i) {
+  for (;;) {
     double v = 0;
     std::size_t before = m.pos;
     int got = textio::readnum(s, v);
@@ -60,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       double ref = std::strtod(tok.c_str(), nullptr);
       if (std::memcmp(&v, &ref, sizeof v) != 0) std::abort();
     }
-    // Byte offsets agree; a failure that takes nothing stays for good.
+    // Byte offsets agree (bytes dropped by compaction counted by the line
+    // feeds they held); a failure that takes nothing stays for good.
     if (s.whole && s.pos != m.pos) std::abort();
+    if (got == 0 && textio::inline_of_pos(s) != m.line()) std::abort();
     if (got == -1) break;
     if (got == 0 && m.pos == before) {
       std::size_t at = m.pos;

@@ -1,72 +1,72 @@
-// Arbitrary bytes as an input file through detection and block transfer:
-// no crash, every output file with the same number of lines, every line of
-// the exact shape.
+// Arbitrary bytes as an input file through detection and block transfer,
+// compared byte for byte with the whole-run reference: console text, the
+// count, every output file and the status.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "fuzz/memfile.h"
+#include "reference.h"
 #include "split/detect.h"
 #include "split/state.h"
 #include "split/transfer.h"
 
-static bool value(const char*& p, const char* e) {
-  const char* s = p;
-  if (p < e && *p == '-') ++p;
-  if (e - p < 14) return false;
-  bool ok = (p[0] >= '0' && p[0] <= '9' && p[1] == '.') || std::memcmp(p, "1.#INF000e+000", 14) == 0;
-  ok = ok && p[9] == 'e' && (p[10] == '+' || p[10] == '-');
-  p += 14;
-  return ok && p - s <= 15;
-}
-
-static long lines(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY);
+static std::string readall(int fd) {
   std::string t;
   char b[1 << 16];
+  lseek(fd, 0, SEEK_SET);
   for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;) t.append(b, static_cast<std::size_t>(n));
-  close(fd);
-  long count = 0;
-  const char* p = t.data();
-  const char* e = p + t.size();
-  while (p < e) {
-    if (!value(p, e) || p >= e || *p++ != ' ' || !value(p, e) || e - p < 2 || p[0] != '\r' || p[1] != '\n')
-      std::abort();
-    p += 2;
-    ++count;
-  }
-  return count;
+  return t;
+}
+
+// Standard output goes to a memory file for the whole session; each run
+// empties it first.
+static int console = [] {
+  int fd = memfd_create("console", 0);
+  std::fflush(stdout);
+  dup2(fd, 1);
+  return fd;
+}();
+
+static std::string taken() {
+  std::fflush(stdout);
+  std::string t = readall(console);
+  ftruncate(console, 0);
+  lseek(1, 0, SEEK_SET);
+  return t;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::string dir = [] {
-    char t[] = "/tmp/fuzz_runXXXXXX";
-    return std::string(mkdtemp(t));
-  }();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  ref::run want = ref::whole(bytes);
   int fd = memfile(data, size);
   if (fd < 0) return 0;
+  taken();
   split::ncol = 0;
   split::names[0] = "fuzz input";
   textio::inopen(split::in, fd);
-  if (split::detect() == 0) {
+  int status = split::detect();
+  if (taken() != want.detecttext || split::ncol != want.ncol) std::abort();
+  if (status == 0) {
     for (int i = 1; i < split::ncol; ++i) {
-      split::names[i] = dir + "/p." + std::to_string(i);
-      split::outfd[i] = open(split::names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      split::outfd[i] = memfd_create("out", 0);
       if (split::outfd[i] < 0) std::abort();
     }
-    split::transfer();
-    long want = -1;
+    status = split::transfer();
+    if (taken() != want.transfertext) std::abort();
     for (int i = 1; i < split::ncol; ++i) {
+      if (readall(split::outfd[i]) != want.files[i - 1]) std::abort();
       close(split::outfd[i]);
-      long n = lines(split::names[i]);
-      if (want >= 0 && n != want) std::abort();
-      want = n;
+      split::outfd[i] = -1;
     }
   }
+  if (status != want.status) std::abort();
   close(fd);
   return 0;
 }

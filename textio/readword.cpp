@@ -9,11 +9,27 @@ namespace textio {
 
 static bool ended = false;
 static int redirected = -1;
+static linesource lines = nullptr;
+static std::string line;     // the line being taken, from lines
+static std::size_t linepos = 0;
+
+void setlinesource(linesource src) { lines = src; }
 
 // Next byte of standard input, or EOF. A redirected input ends for good at
 // 0x1A, as a text stream does.
 static int next() {
   if (ended) return EOF;
+  if (lines) {
+    if (linepos == line.size()) {
+      line.clear();
+      linepos = 0;
+      if (!lines(line) || line.empty()) {
+        ended = true;
+        return EOF;
+      }
+    }
+    return static_cast<unsigned char>(line[linepos++]);
+  }
   int c = std::getchar();
   if (c == 0x1A && redirected < 0) redirected = !::isatty(0);
   if (c == EOF || (c == 0x1A && redirected)) {
@@ -21,6 +37,14 @@ static int next() {
     return EOF;
   }
   return c;
+}
+
+// Gives back the byte that ended a word, for the next reading.
+static void giveback(int c) {
+  if (lines)
+    --linepos;
+  else
+    std::ungetc(c, stdin);
 }
 
 int readword(std::string& w) {
@@ -33,7 +57,7 @@ int readword(std::string& w) {
     w.push_back(static_cast<char>(c));
     c = next();
   } while (c != EOF && !isws(static_cast<unsigned char>(c)));
-  if (c != EOF) std::ungetc(c, stdin);
+  if (c != EOF) giveback(c);
   // The word is a zero-terminated name: it ends at its first zero byte, so
   // what the console shows is what the file system gets.
   if (std::size_t z = w.find('\0'); z != std::string::npos) w.resize(z);
