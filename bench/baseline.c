@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The plain stdio way: fscanf "%lf" in, fprintf "%14.7e %14.7e\n" out, in
  * the same block structure as datafan. The benchmark's yardstick only; it
  * is not byte-exact (two-digit exponents, rounding of the C library).

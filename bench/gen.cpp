@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deterministic test data: rows of numbers in mixed notations.
 //
 //   gen ROWS COLS [SEED] > file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nanoseconds per rendered value: datafan's float path and general path
 // against snprintf("%14.7e").
 #include <chrono>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Throughput: datafan against the plain stdio way on the same input.
 #
 #   bench/run.sh [ROWS] [COLS] [RUNS]     (default 1000000 5 5)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes docs/example.png: a three-column file split by datafan, both output
 # files plotted against the axis. Needs gnuplot; run from the repository
 # root after building (build/datafan).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datafan: splits a file of numeric columns into two-column files.
 #include <csignal>
 #include <cstdio>

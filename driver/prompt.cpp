@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/prompt.h"
 
 #if defined(DATAFAN_LIBEDIT)

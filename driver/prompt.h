@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The typed words at a terminal: a line editor with file-name completion.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console dialogue of one run.
 #pragma once
 

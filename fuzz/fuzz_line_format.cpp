@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary doubles through value rendering: the exact shape, and a text
 // that reads back within half a unit of the 8th digit (plus the excess that
 // the 17-digit pre-rounding allows).

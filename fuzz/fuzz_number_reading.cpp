@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes through number reading, reading after reading, against a
 // byte-at-a-time model of the grammar whose tokens strtod converts.
 #include <cstdint>
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Byte offsets agree (bytes dropped by compaction counted by the line
     // feeds they held); a failure that takes nothing stays for good.
-    if (s.whole && s.pos != m.pos) std::abort();
+    if (!s.dropped && s.pos != m.pos) std::abort();
     if (got == 0 && textio::inline_of_pos(s) != m.line()) std::abort();
     if (got == -1) break;
     if (got == 0 && m.pos == before) {

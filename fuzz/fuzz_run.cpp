@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as an input file through detection and block transfer,
 // compared byte for byte with the whole-run reference: console text, the
 // count, every output file and the status.

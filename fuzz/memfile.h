@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz inputs as real file descriptors, for the readers that take one.
 #pragma once
 

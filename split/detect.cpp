@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "split/detect.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Column-count detection.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "split/state.h"
 
 namespace split {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's fixed tables, shared by the driver, the detection and the
 // block transfer.
 #pragma once

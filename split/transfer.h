@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block transfer: the input, block by block, into the output files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Column-count detection over the numbers that a file yields.
 #include <gtest/gtest.h>
 

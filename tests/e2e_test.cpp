@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End to end: the real executable on real files, with real standard input.
 // Each test compares the console bytes, the exit status and the files.
 #include <gtest/gtest.h>
@@ -338,7 +339,9 @@ TEST(Run, FailedWrites) {
     e2e::result r = e2e::runexe(DATAFAN_EXE, sb.dir, "d p\n", "", "", {}, out);
     if (out >= 0) close(out);
     EXPECT_EQ(r.status, 1) << c.what;
-    if (!c.console.empty()) EXPECT_EQ(r.out, c.console) << c.what;
+    if (!c.console.empty()) {
+      EXPECT_EQ(r.out, c.console) << c.what;
+    }
   }
 }
 

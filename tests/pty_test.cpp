@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompts at a terminal: the real executable on a pseudo-terminal,
 // typed at as a person would, after each prompt is on the screen.
 #include <gtest/gtest.h>

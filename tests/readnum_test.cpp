@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Number reading: the grammar's cases, reading after reading, and the
 // conversion against strtod on many random tokens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -19,7 +21,8 @@ namespace {
 
 // A stream over the given bytes, through a real file descriptor.
 struct bytesfile {
-  textio::instream s;
+  std::unique_ptr<textio::instream> own = std::make_unique<textio::instream>();  // large: not on the stack
+  textio::instream& s = *own;
   explicit bytesfile(const std::string& bytes) {
     char path[] = "/tmp/readnumXXXXXX";
     int fd = mkstemp(path);
@@ -215,7 +218,7 @@ TEST(NumberReading, RewindReplaysOrSeeks) {
   int n = 0;
   while (textio::readnum(g.s, v) == 1) ++n;
   EXPECT_EQ(v, 5);
-  EXPECT_FALSE(g.s.whole);
+  EXPECT_TRUE(g.s.dropped);
   ASSERT_TRUE(textio::inrewind(g.s));
   ASSERT_EQ(textio::readnum(g.s, v), 1);
   EXPECT_EQ(v, 4);

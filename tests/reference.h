@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A slow, obviously right model of a whole run, computed from the input
 // bytes held in memory, a byte at a time: detection, blocks, output files,
 // console text and exit status. The tests and fuzz_run compare the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every single-precision bit pattern through the fast float path, checked
 // against the exact general path on the same value.
 //

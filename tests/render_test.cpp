@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output line format: the rendering of values and lines, byte for byte.
 #include <gtest/gtest.h>
 

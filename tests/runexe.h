@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real executable: standard input from a file, standard output
 // captured, in a working directory of the test's; optionally a thread
 // feeds a FIFO that the program opens as its input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real executable against the whole-run reference, byte for byte, on
 // inputs whose sizes sweep across multiples of the input buffer, with every
 // kind of ending, read from a file and from a pipe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Detection and block transfer on a stream whose reads fail: the failure is
 // no clean end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Digit tables and the writer of the common "d.ddddddde+EEE" shape, shared
 // by the float path and the exact path.
 #pragma once

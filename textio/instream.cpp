@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textio/instream.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ void inopen(instream& s, int fd) {
   s.fd = fd;
   s.pos = s.len = 0;
   s.eof = s.err = false;
-  s.whole = true;
+  s.dropped = false;
   s.lfbase = 0;
   settail(s);
 }
@@ -45,7 +46,7 @@ static void compact(instream& s) {
   std::memmove(s.buf, s.buf + s.pos, s.len - s.pos);
   s.len -= s.pos;
   s.pos = 0;
-  s.whole = false;
+  s.dropped = true;
   settail(s);  // the read below may bring nothing
 }
 
@@ -55,8 +56,8 @@ bool infill(instream& s) {
   // While the buffer holds the file's start, reads fill it to its last
   // byte before the start is given up: a rewind replays it then, and a
   // pipe cannot seek. After that, a read has room for inminread at least.
-  if (s.len + (s.whole ? 1 : inminread) > incap) compact(s);
-  DF_ASSERT(s.len + (s.whole ? 1 : inminread) <= incap);
+  if (s.len + (s.dropped ? inminread : 1) > incap) compact(s);
+  DF_ASSERT(s.len + (s.dropped ? inminread : 1) <= incap);
   ssize_t n;
   do {
     n = ::read(s.fd, s.buf + s.len, incap - s.len);
@@ -80,7 +81,7 @@ void inensure(instream& s, std::size_t n) {
 
 bool inrewind(instream& s) {
   DF_ASSERT(s.ok());
-  if (s.whole) {
+  if (!s.dropped) {
     s.pos = 0;
     return true;
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input data stream: raw bytes from a file descriptor through a fixed buffer
 // that the stream owns.
 //
@@ -37,12 +38,14 @@ constexpr std::size_t inminread = incap / 16;
 static_assert(inminread >= 1 && incap >= tokspan + inminread, "input buffer too small for one token span");
 
 struct instream {
-  int fd = -1;
+  // Every member starts at zero, so that a stream of static storage costs
+  // nothing in the executable file; inopen binds it.
+  int fd = 0;
   std::size_t pos = 0;      // next byte to take
   std::size_t len = 0;      // bytes held; buf[len] is 0
   bool eof = false;         // the descriptor has nothing more
   bool err = false;         // a read failed (it also ends the data)
-  bool whole = true;        // buf[0] is the file's first byte
+  bool dropped = false;     // the file's first bytes have left the buffer
   std::int64_t lfbase = 0;  // line feeds in the bytes dropped so far
   alignas(64) unsigned char buf[incap + 1] = {};
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform facts that the fast paths rely on, checked in one place.
 //
 // - 128-bit integers: the renderer's exact products (64 x 64 -> 128 bits).

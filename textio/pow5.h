@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table: 5^s for s = 0 to 63 as three 64-bit limbs, low limb first.
 // 5^63 < 2^147, so three limbs hold every entry and its product with a
 // 24-bit significand (< 2^171).

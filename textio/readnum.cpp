@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textio/readnum.h"
 
 namespace textio {

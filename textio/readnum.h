@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number reading: the next number of the input data stream.
 //
 // Results: 1, a number stored; 0, the next token is not a number (nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word reading from standard input: the typed file name and prefix.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output line format: one value as "%14.7e" with three-digit exponents,
 // half-up decimal rounding and the system's texts for infinities and
 // not-a-number values; a line as two values, a blank and CR LF.

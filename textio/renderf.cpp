@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single-precision values, exactly, in integer arithmetic.
 //
 // A finite nonzero float is v = m * 2^e with m < 2^24 and -149 <= e <= 104.

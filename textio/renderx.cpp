@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any finite nonzero double, from its exact decimal expansion.
 //
 // v = m * 2^e. For e >= 0 the value is the integer m * 2^e; for e < 0 it is

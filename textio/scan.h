@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Token scanner: finds the parts of one number token in the input grammar.
 //
 // It only locates and counts; textio/todouble turns the parts into a value.

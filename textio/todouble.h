@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of a scanned number token to the nearest double.
 #pragma once
 
