@@ -32,9 +32,11 @@ int main() {
     x = static_cast<float>((s & 1 ? -1 : 1) * (e < 0 ? m / p : m * p));
   }
   double a = nsper(v, [](char* b, float x) { return textio::putf(b, x); });
+  double i = nsper(v, [](char* b, float x) { return textio::putfint(b, x); });
   double c = nsper(v, [](char* b, float x) { return textio::putexact(b, static_cast<double>(x)); });
   double d = nsper(v, [](char* b, float x) { return b + std::snprintf(b, 64, "%14.7e", static_cast<double>(x)); });
   std::printf("putf (float path)      %6.1f ns/value\n", a);
+  std::printf("putfint (integer path) %6.1f ns/value\n", i);
   std::printf("putexact (exact path)  %6.1f ns/value\n", c);
   std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);
   std::printf("speed-up of putf over snprintf: %.1fx\n", d / a);

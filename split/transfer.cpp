@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "split/transfer.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "split/state.h"
+#include "textio/outbuf.h"
 #include "textio/readnum.h"
 #include "textio/render.h"
 
@@ -16,32 +15,14 @@ namespace split {
 static float store[storecols * MM];
 
 // Column 1 rendered once a block and copied into every file's lines.
-constexpr int c1span = 16;
-static char c1txt[MM * c1span];
+static char c1txt[MM * textio::c1span];
 static unsigned char c1len[MM];
 
-// Lines collect here and go out in writes of at least obufcap bytes.
-#if defined(DATAFAN_OUTCAP)
-constexpr int obufcap = DATAFAN_OUTCAP;
-#else
-constexpr int obufcap = 1 << 20;
-#endif
-static char obuf[obufcap + textio::linemax + c1span];
+static textio::outbuf out;
 
 static std::int32_t iflag;
 static std::int32_t cut;   // numbers of the row cut short by the end
 static int stop;           // result of the reading that ended the input
-
-static bool putall(int fd, const char* p, std::size_t n) {
-  while (n) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 
 // Reads up to MM whole rows into the store; returns the count.
 static std::int32_t readblock() {
@@ -62,31 +43,29 @@ static std::int32_t readblock() {
   return MM;
 }
 
-// Appends the block's rows to output file i, in writes of obufcap bytes.
+// Appends the block's rows to output file i, in writes of outcap bytes.
 static bool writefile(int i, std::int32_t rows) {
   const float* col = store + i * MM;
-  char* p = obuf;
+  out.fd = outfd[i];
+  char* p = out.buf;
   for (std::int32_t r = 0; r < rows; ++r) {
-    std::memcpy(p, c1txt + r * c1span, c1span);  // fixed size: one move
-    p += c1len[r];
-    *p++ = ' ';
-    p = textio::putf(p, col[r]);
-    p[0] = '\r';
-    p[1] = '\n';
-    p += 2;
-    if (p - obuf >= obufcap) {
-      if (!putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf))) return false;
-      p = obuf;
+    p = textio::putpair(p, c1txt + r * textio::c1span, c1len[r], col[r]);
+    if (static_cast<std::size_t>(p - out.buf) >= textio::outcap) {
+      out.len = static_cast<std::size_t>(p - out.buf);
+      if (!textio::outflush(out)) return false;
+      p = out.buf;
     }
   }
-  return p == obuf || putall(outfd[i], obuf, static_cast<std::size_t>(p - obuf));
+  out.len = static_cast<std::size_t>(p - out.buf);
+  return textio::outflush(out);
 }
 
 // Appends the block's rows to every output file in turn, column 1 rendered
 // once for all of them.
 static bool writeblock(std::int32_t rows) {
   for (std::int32_t r = 0; r < rows; ++r)
-    c1len[r] = static_cast<unsigned char>(textio::putf(c1txt + r * c1span, store[r]) - (c1txt + r * c1span));
+    c1len[r] = static_cast<unsigned char>(textio::putf(c1txt + r * textio::c1span, store[r]) -
+                                          (c1txt + r * textio::c1span));
   for (int i = 1; i < ncol; ++i) {
     if (!writefile(i, rows)) {
       std::printf(" Failed to write file: %s \n", names[i].c_str());

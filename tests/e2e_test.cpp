@@ -75,7 +75,7 @@ struct sandbox {
     char t[] = "/tmp/datafan_e2eXXXXXX";
     dir = mkdtemp(t);
   }
-  ~sandbox() { std::system(("rm -rf " + dir).c_str()); }
+  ~sandbox() { e2e::shell("rm -rf " + dir); }
   std::string path(const std::string& n) const { return dir + "/" + n; }
   void put(const std::string& n, const std::string& bytes) const {
     std::ofstream(path(n), std::ios::binary) << bytes;
@@ -93,7 +93,7 @@ struct sandbox {
   // Runs the program in the directory with the given standard input, after
   // the shell commands in pre; args are the program's arguments.
   result run(const std::string& in, const std::string& pre = "", const std::vector<std::string>& args = {}) const {
-    if (!pre.empty()) std::system(("cd " + dir + " && " + pre).c_str());
+    if (!pre.empty()) e2e::shell("cd " + dir + " && " + pre);
     e2e::result r = e2e::runexe(DATAFAN_EXE, dir, in, "", "", args);
     return {r.out, r.status};
   }
@@ -329,7 +329,7 @@ TEST(Run, FailedWrites) {
   for (const auto& c : cases) {
     sandbox sb;
     sb.put("d", c.in);
-    if (!c.pre.empty()) std::system(("cd " + sb.dir + " && " + c.pre).c_str());
+    if (!c.pre.empty()) e2e::shell("cd " + sb.dir + " && " + c.pre);
     int out = -1, fds[2] = {-1, -1};
     if (c.stdout_to == 1) out = open("/dev/full", O_WRONLY);
     if (c.stdout_to == 2 && pipe(fds) == 0) {

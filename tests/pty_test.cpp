@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "runexe.h"
+
 namespace {
 
 const char* askname = "Enter input filename:";
@@ -110,7 +112,7 @@ TEST(Terminal, EditingAndCompletion) {
     char t[] = "/tmp/datafan_ptyXXXXXX";
     std::string dir = mkdtemp(t);
     std::ofstream(dir + "/datafile.txt") << "1 2 0\n3 4 1\n";
-    std::system(("mkdir " + dir + "/subdir && printf '1 2\\n3 4\\n' > " + dir + "/subdir/inner.txt").c_str());
+    e2e::shell("mkdir " + dir + "/subdir && printf '1 2\\n3 4\\n' > " + dir + "/subdir/inner.txt");
     session s(dir);
     ASSERT_TRUE(s.waitfor(askname)) << c.what;
     s.type(c.name);
@@ -124,7 +126,7 @@ TEST(Terminal, EditingAndCompletion) {
     }
     for (const auto& n : names(dir))
       for (char ch : n) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << c.what << ": " << n;
-    std::system(("rm -rf " + dir).c_str());
+    e2e::shell("rm -rf " + dir);
   }
 }
 

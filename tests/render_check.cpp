@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Every single-precision bit pattern through the fast float path, checked
+// Every single-precision bit pattern through both float paths, checked
 // against the exact general path on the same value.
 //
 //   render_check all   all 2^32 patterns, on two threads
@@ -40,14 +40,17 @@ int reference(char* b, std::uint32_t bits) {
   return static_cast<int>(textio::putexact(b, static_cast<double>(std::bit_cast<float>(bits))) - b);
 }
 
+// Both float paths: the product path and the integer path it falls back on.
 void check(std::uint32_t bits) {
-  char a[32], r[32];
-  int na = static_cast<int>(textio::putf(a, std::bit_cast<float>(bits)) - a);
+  char a[32], b[32], r[32];
+  float f = std::bit_cast<float>(bits);
+  int na = static_cast<int>(textio::putf(a, f) - a);
+  int nb = static_cast<int>(textio::putfint(b, f) - b);
   int nr = reference(r, bits);
   checked.fetch_add(1, std::memory_order_relaxed);
-  if (na != nr || std::memcmp(a, r, na) != 0) {
+  if (na != nr || std::memcmp(a, r, na) != 0 || nb != nr || std::memcmp(b, r, nb) != 0) {
     if (mismatches.fetch_add(1) < 20)
-      std::printf("mismatch %08X: fast %.*s exact %.*s\n", bits, na, a, nr, r);
+      std::printf("mismatch %08X: putf %.*s putfint %.*s exact %.*s\n", bits, na, a, nb, b, nr, r);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "textio/outbuf.h"
 #include "textio/render.h"
 
 namespace {
@@ -90,9 +91,13 @@ TEST(LineFormat, SpecialValues) {
 }
 
 TEST(LineFormat, WholeLines) {
-  auto line = [](double a, double b) {
-    char buf[textio::linemax];
-    return std::string(buf, textio::putline(buf, a, b));
+  // The transfer's way: the first value rendered into its slot once, then
+  // each line from the slot.
+  auto line = [](float a, float b) {
+    char c1[textio::c1span + textio::valmax];
+    int n = static_cast<int>(textio::putf(c1, a) - c1);
+    char buf[textio::linemax + textio::c1span];
+    return std::string(buf, textio::putpair(buf, c1, n, b));
   };
   EXPECT_EQ(line(0.5, -2.25), "5.0000000e-001 -2.2500000e+000\r\n");
   EXPECT_EQ(line(static_cast<float>(0.001), static_cast<float>(1234.5)), "1.0000000e-003 1.2345000e+003\r\n");

@@ -24,6 +24,9 @@ struct result {
   int status;  // exit status, or -signal
 };
 
+// A shell command, for set-up and clean-up; its status.
+inline int shell(const std::string& cmd) { return std::system(cmd.c_str()); }
+
 inline std::string slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream s;

@@ -103,7 +103,7 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
   }
   std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (buffer %zu bytes)\n", compared, rewinds,
               cap);
-  std::system(("rm -rf " + dir).c_str());
+  e2e::shell("rm -rf " + dir);
 }
 
 }  // namespace

@@ -37,13 +37,4 @@ char* putd(char* p, double v) {
   return putexact(p, v);
 }
 
-char* putline(char* p, double a, double b) {
-  p = putd(p, a);
-  *p++ = ' ';
-  p = putd(p, b);
-  p[0] = '\r';
-  p[1] = '\n';
-  return p + 2;
-}
-
 }  // namespace textio

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Output line format: one value as "%14.7e" with three-digit exponents,
 // half-up decimal rounding and the system's texts for infinities and
-// not-a-number values; a line as two values, a blank and CR LF.
+// not-a-number values. Lines are textio/outbuf.h's.
 #pragma once
 
 namespace textio {
@@ -19,11 +19,12 @@ char* putd(char* p, double v);
 // hardware widening would apply.
 char* putf(char* p, float f);
 
+// The same in exact integer arithmetic throughout: putf's path for values
+// near a tie, and its reference.
+char* putfint(char* p, float f);
+
 // The exact general path for a finite, nonzero double.
 char* putexact(char* p, double v);
-
-// One output line: a, one blank, b, CR LF.
-char* putline(char* p, double a, double b);
 
 // Texts for an infinity or a not-a-number value, from its class bits.
 char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Single-precision values, exactly, in integer arithmetic.
+// Single-precision values, exactly, in integer arithmetic: the fallback of
+// the fast float path (textio/renderfast.cpp) for values near a tie.
 //
 // A finite nonzero float is v = m * 2^e with m < 2^24 and -149 <= e <= 104.
 // With E an estimate of the decimal exponent of v's first digit and
@@ -67,7 +68,7 @@ static inline std::uint64_t scaled(std::uint32_t m, int e, int s, bool& half) {
   return q;
 }
 
-char* putf(char* p, float fv) {
+char* putfint(char* p, float fv) {
   std::uint32_t b = std::bit_cast<std::uint32_t>(fv);
   bool neg = b >> 31;
   std::uint32_t frac = b & 0x7FFFFF;
