@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,7 +57,13 @@ struct session {
     }
     return true;
   }
+  // Types once the editor reads: its terminal leaves canonical mode (the
+  // pseudo-terminal's two sides share one mode). Keys typed before that
+  // would be taken by the line discipline, as at any terminal.
   void type(const std::string& keys) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    termios t{};
+    while (tcgetattr(fd, &t) == 0 && (t.c_lflag & ICANON) && std::chrono::steady_clock::now() < end) usleep(1000);
     for (char c : keys) {  // one key at a time, as typed
       ASSERT_EQ(write(fd, &c, 1), 1);
       usleep(2000);
