@@ -113,7 +113,9 @@ bool startediting() {
   el_set(el, EL_PROMPT, noprompt);
   // No history (an earlier answer is no good start for the next one) and
   // no settings file: el_source is never called, nothing is read or kept.
-  el_set(el, EL_ADDFN, "datafan-complete", "Complete a file name", complete);
+  // The wide call: libedit's narrow one copies the two names and never
+  // frees them.
+  el_wset(el, EL_ADDFN, L"datafan-complete", L"Complete a file name", complete);
   el_set(el, EL_BIND, "^I", "datafan-complete", nullptr);
   textio::setlinesource(editedline);
   std::atexit(stopediting);

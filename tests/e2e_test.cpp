@@ -219,7 +219,8 @@ TEST(Run, ZeroByteEndsATypedWord) {
   sandbox sb;
   sb.put("d", "1 2\n3 4\n");
   sb.put("p", "keep me");
-  result r = sb.run(std::string("d\0junk p\0q\n", 13));
+  const char typed[] = "d\0junk p\0q\n";
+  result r = sb.run(std::string(typed, sizeof typed - 1));
   EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(sb.get("p"), "keep me");
