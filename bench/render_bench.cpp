@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Nanoseconds per rendered value: datafan's float path and general path
-// against snprintf("%14.7e").
+// Nanoseconds per rendered value: datafan's float paths and general path
+// against snprintf("%14.7e") and std::to_chars.
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,10 +36,12 @@ int main() {
   double i = nsper(v, [](char* b, float x) { return textio::putfint(b, x); });
   double c = nsper(v, [](char* b, float x) { return textio::putexact(b, static_cast<double>(x)); });
   double d = nsper(v, [](char* b, float x) { return b + std::snprintf(b, 64, "%14.7e", static_cast<double>(x)); });
+  double t = nsper(v, [](char* b, float x) { return std::to_chars(b, b + 64, x, std::chars_format::scientific, 7).ptr; });
   std::printf("putf (float path)      %6.1f ns/value\n", a);
   std::printf("putfint (integer path) %6.1f ns/value\n", i);
   std::printf("putexact (exact path)  %6.1f ns/value\n", c);
   std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);
+  std::printf("to_chars(scientific,7) %6.1f ns/value (two-digit exponents, ties to even)\n", t);
   std::printf("speed-up of putf over snprintf: %.1fx\n", d / a);
   return 0;
 }

@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Throughput: datafan against the plain stdio way on the same input.
+# Throughput: datafan against the plain stdio way and against the I/O floor.
 #
-#   bench/run.sh [ROWS] [COLS] [RUNS]     (default 1000000 5 5)
+#   bench/run.sh [ROWS] [COLS] [RUNS]     (default 1000000 5 9)
 #
-# Builds both, generates the input once, runs them alternately, prints the
-# median wall times, the median ratio baseline/datafan and datafan's peak
-# resident size.
+# Builds datafan (release), the stdio baseline and the floor, generates the
+# input once, then runs the three alternately RUNS times, each over the
+# output files of its previous run, as users re-run. Prints the median
+# wall times, the median ratios stdio/datafan and datafan/floor, datafan's
+# peak resident size, and the micro-benchmarks: nanoseconds per number read
+# (beside from_chars) and per value rendered (beside to_chars and snprintf).
+# With UNHARDENED=1 a build without the hardening flags joins the rotation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x /usr/bin/time ] || { echo "bench/run.sh needs GNU time: apt-get install time" >&2; exit 1; }
 rows=${1:-1000000}
 cols=${2:-5}
-runs=${3:-5}
+runs=${3:-9}
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDATAFAN_TESTS=OFF -DDATAFAN_BENCH=ON >/dev/null
 cmake --build build-bench -j2 >/dev/null
 cc -O2 -o build-bench/baseline bench/baseline.c
+cc -O2 -o build-bench/floor bench/floor.c
+progs=(datafan stdio floor)
+if [ "${UNHARDENED:-0}" = 1 ]; then
+  cmake -S . -B build-bench-soft -DCMAKE_BUILD_TYPE=Release -DDATAFAN_TESTS=OFF -DDATAFAN_HARDEN=OFF >/dev/null
+  cmake --build build-bench-soft -j2 --target datafan >/dev/null
+  progs+=(unhardened)
+fi
 
 data=bench/data
 mkdir -p "$data"
@@ -24,25 +35,42 @@ in=$data/in_${rows}x${cols}.txt
 [ -f "$in" ] || build-bench/bench/gen "$rows" "$cols" > "$in"
 echo "input: $in, $(stat -c %s "$in") bytes"
 
-exe=$(pwd)/build-bench/datafan
-base=$(pwd)/build-bench/baseline
-tdat=() tbase=() rss=()
+# The floor writes as many bytes as datafan's files hold.
+printf '%s %s\n' "$in" "$data/o" | build-bench/datafan > /dev/null
+refs=()
+for ((k = 1; k < cols; k++)); do cp "$data/o.$k" "$data/ref.$k"; refs+=("$data/ref.$k"); done
+
+now() { date +%s%N; }
+declare -A times
+rss=()
 for ((i = 0; i < runs; i++)); do
-  rm -f "$data"/o.* "$data"/b.*
-  t=$( { /usr/bin/time -f '%e %M' "$exe" < <(printf '%s %s\n' "$in" "$data/o") > /dev/null; } 2>&1 | tail -1)
-  tdat+=("${t% *}") rss+=("${t#* }")
-  t=$( { /usr/bin/time -f '%e %M' "$base" < <(printf '%s %s\n' "$in" "$data/b") > /dev/null; } 2>&1 | tail -1)
-  tbase+=("${t% *}")
-  echo "run $i: datafan ${tdat[-1]} s, baseline ${tbase[-1]} s"
+  line="run $i:"
+  for p in "${progs[@]}"; do
+    t0=$(now)
+    case $p in
+      datafan) /usr/bin/time -f %M -o "$data/rss" build-bench/datafan < <(printf '%s %s\n' "$in" "$data/o") > /dev/null
+               rss+=("$(cat "$data/rss")") ;;
+      stdio) build-bench/baseline < <(printf '%s %s\n' "$in" "$data/b") > /dev/null ;;
+      floor) build-bench/floor "$in" "$data/f" "${refs[@]}" ;;
+      unhardened) build-bench-soft/datafan < <(printf '%s %s\n' "$in" "$data/u") > /dev/null ;;
+    esac
+    t=$(( ($(now) - t0) / 1000000 ))
+    times[$p]+="$t "
+    line+=" $p ${t} ms"
+  done
+  echo "$line"
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-md=$(median "${tdat[@]}")
-mb=$(median "${tbase[@]}")
-rs=$(median "${rss[@]}")
-ratios=()
-for ((i = 0; i < runs; i++)); do ratios+=("$(awk -v b="${tbase[i]}" -v d="${tdat[i]}" 'BEGIN {printf "%.2f", b / (d > 0 ? d : 0.005)}')"); done
-echo "median datafan:  $md s"
-echo "median baseline: $mb s"
-echo "median ratio baseline/datafan: $(median "${ratios[@]}")x"
-echo "datafan peak resident size: $rs KiB"
-rm -f "$data"/o.* "$data"/b.*
+ratio() {  # median over runs of a[i] / b[i]
+  local -a a=(${times[$1]}) b=(${times[$2]}) r=()
+  for ((i = 0; i < runs; i++)); do r+=("$(awk -v x="${a[i]}" -v y="${b[i]}" 'BEGIN {printf "%.3f", x / (y > 0 ? y : 1)}')"); done
+  median "${r[@]}"
+}
+for p in "${progs[@]}"; do echo "median $p: $(median ${times[$p]}) ms"; done
+echo "median ratio stdio/datafan: $(ratio stdio datafan)x"
+echo "median ratio datafan/floor: $(ratio datafan floor)x"
+[ "${UNHARDENED:-0}" = 1 ] && echo "median ratio datafan/unhardened: $(ratio datafan unhardened)x"
+echo "datafan peak resident size: $(median "${rss[@]}") KiB"
+build-bench/bench/read_bench "$in"
+build-bench/bench/render_bench
+rm -f "$data"/o.* "$data"/b.* "$data"/f.* "$data"/u.* "$data"/ref.* "$data"/rss

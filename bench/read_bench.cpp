@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// Nanoseconds per number read: datafan's number reading over a file of
+// generated rows, against std::from_chars on the same tokens (already split
+// at white space, so from_chars is spared the scanning).
+//
+//   read_bench INPUT
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "textio/readnum.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  auto s = std::make_unique<textio::instream>();
+  double best = 1e30, bestfc = 1e30, sink = 0;
+  long count = 0;
+  for (int rep = 0; rep < 5; ++rep) {
+    int fd = open(argv[1], O_RDONLY);
+    if (fd < 0) return 1;
+    textio::inopen(*s, fd);
+    auto t0 = std::chrono::steady_clock::now();
+    double v;
+    count = 0;
+    while (textio::readnum(*s, v) == 1) sink += v, ++count;
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    best = std::min(best, ns / static_cast<double>(count));
+    close(fd);
+  }
+  // The same tokens through from_chars.
+  std::string text;
+  {
+    FILE* f = std::fopen(argv[1], "rb");
+    char b[1 << 16];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) text.append(b, n);
+    std::fclose(f);
+  }
+  std::vector<std::pair<const char*, const char*>> toks;
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && textio::isws(static_cast<unsigned char>(text[i]))) ++i;
+    size_t j = i;
+    while (j < text.size() && !textio::isws(static_cast<unsigned char>(text[j]))) ++j;
+    if (j > i) toks.emplace_back(text.data() + i + (text[i] == '+'), text.data() + j);
+    i = j;
+  }
+  for (int rep = 0; rep < 5; ++rep) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto& t : toks) {
+      double v = 0;
+      std::from_chars(t.first, t.second, v);
+      sink += v;
+    }
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    bestfc = std::min(bestfc, ns / static_cast<double>(toks.size()));
+  }
+  std::printf("readnum       %6.1f ns/number (%ld numbers, best of 5)\n", best, count);
+  std::printf("from_chars    %6.1f ns/number (tokens split beforehand)\n", bestfc);
+  if (sink == 42) std::puts("");
+  return 0;
+}
