@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Nanoseconds per rendered value: datafan's float paths and general path
 // against snprintf("%14.7e") and std::to_chars.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -9,16 +10,20 @@
 
 #include "textio/render.h"
 
+// Best of 7 passes over the values: the machine's noise only adds time.
 template <class F>
 static double nsper(const std::vector<float>& v, F f) {
   char buf[64];
   unsigned sink = 0;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int rep = 0; rep < 5; ++rep)
+  double best = 1e30;
+  for (int rep = 0; rep < 7; ++rep) {
+    auto t0 = std::chrono::steady_clock::now();
     for (float x : v) sink += static_cast<unsigned>(f(buf, x) - buf) + static_cast<unsigned char>(buf[3]);
-  double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    best = std::min(best, ns / static_cast<double>(v.size()));
+  }
   if (sink == 42) std::puts("");
-  return ns / (5.0 * static_cast<double>(v.size()));
+  return best;
 }
 
 int main() {
