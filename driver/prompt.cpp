@@ -53,7 +53,7 @@ static unsigned char complete(EditLine* e, int) {
     while (dirent* en = ::readdir(d)) {
       std::string n = en->d_name;
       if (n == "." || n == ".." || n.compare(0, base.size(), base) != 0) continue;
-      if (n[0] == '.' && base.empty()) continue;  // hidden names when asked for
+      if (n[0] == '.' && base.empty()) continue;  // hidden names once their point is typed
       match.push_back(n);
     }
     ::closedir(d);
