@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Nanoseconds per number read: datafan's number reading over a file of
-// generated rows, against std::from_chars on the same tokens (already split
+// generated rows, one reading a call and in batches, against std::from_chars on the same tokens (already split
 // at white space, so from_chars is spared the scanning).
 //
 //   read_bench INPUT
@@ -32,6 +32,24 @@ int main(int argc, char** argv) {
     best = std::min(best, ns / static_cast<double>(count));
     close(fd);
   }
+  // In batches, as the block transfer reads.
+  double bestmany = 1e30;
+  static double vals[1024];
+  for (int rep = 0; rep < 5; ++rep) {
+    int fd = open(argv[1], O_RDONLY);
+    if (fd < 0) return 1;
+    textio::inopen(*s, fd);
+    auto t0 = std::chrono::steady_clock::now();
+    long n = 0;
+    for (int got = 0, r = 1; r == 1;) {
+      r = textio::readmany(*s, vals, 1024, got);
+      for (int i = 0; i < got; ++i) sink += vals[i];
+      n += got;
+    }
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    bestmany = std::min(bestmany, ns / static_cast<double>(n));
+    close(fd);
+  }
   // The same tokens through from_chars.
   std::string text;
   {
@@ -59,6 +77,7 @@ int main(int argc, char** argv) {
     bestfc = std::min(bestfc, ns / static_cast<double>(toks.size()));
   }
   std::printf("readnum       %6.1f ns/number (%ld numbers, best of 5)\n", best, count);
+  std::printf("readmany      %6.1f ns/number (batches of 1024, as the transfer reads)\n", bestmany);
   std::printf("from_chars    %6.1f ns/number (tokens split beforehand)\n", bestfc);
   if (sink == 42) std::puts("");
   return 0;

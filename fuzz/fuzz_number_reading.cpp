@@ -56,23 +56,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   textio::inopen(s, fd);
   model m{data, size};
   std::string tok;
+  // One reading a call, or batches whose size the input's first byte sets.
+  int each = size ? data[0] % 33 : 0;
+  static double vals[32];
   for (;;) {
-    double v = 0;
     std::size_t before = m.pos;
-    int got = textio::readnum(s, v);
-    int want = m.read(tok);
-    if (got != want) std::abort();
-    if (got == 1) {
-      double ref = std::strtod(tok.c_str(), nullptr);
-      if (std::memcmp(&v, &ref, sizeof v) != 0) std::abort();
+    int n = each ? each : 1, got = 0, res;
+    if (each) {
+      res = textio::readmany(s, vals, n, got);
+    } else {
+      res = textio::readnum(s, vals[0]);
+      got = res == 1;
     }
-    // Byte offsets agree (bytes dropped by compaction counted by the line
-    // feeds they held); a failure that takes nothing stays for good.
-    if (!s.dropped && s.pos != m.pos) std::abort();
-    if (got == 0 && textio::inline_of_pos(s) != m.line()) std::abort();
-    if (got == -1) break;
-    if (got == 0 && m.pos == before) {
+    // The model's readings up to the first that yields no number.
+    int want = 1, k = 0;
+    while (k < n && (want = m.read(tok)) == 1) {
+      if (k >= got) std::abort();
+      double ref = std::strtod(tok.c_str(), nullptr);
+      if (std::memcmp(&vals[k], &ref, sizeof ref) != 0) std::abort();
+      ++k;
+    }
+    if (k != got || (k < n ? want : 1) != res) std::abort();
+    // Byte offsets agree; line numbers too; a failure that takes nothing
+    // stays for good.
+    if (s.offbase + static_cast<std::int64_t>(s.pos) != static_cast<std::int64_t>(m.pos)) std::abort();
+    if (res == 0 && textio::inline_of_pos(s) != m.line()) std::abort();
+    if (res == -1) break;
+    if (res == 0 && m.pos == before) {
       std::size_t at = m.pos;
+      double v;
       if (textio::readnum(s, v) != 0 || m.read(tok) != 0 || m.pos != at) std::abort();
       break;
     }

@@ -24,20 +24,33 @@ static std::int32_t iflag;
 static std::int32_t cut;   // numbers of the row cut short by the end
 static int stop;           // result of the reading that ended the input
 
+// Numbers read in one batch, then narrowed into their rows and columns.
+constexpr int batch = 1024;
+static double got[batch];
+
 // Reads up to MM whole rows into the store; returns the count.
 static std::int32_t readblock() {
-  for (std::int32_t r = 0; r < MM; ++r) {
-    for (std::int32_t k = 0; k < ncol; ++k) {
-      double v;
-      int res = textio::readnum(in, v);
-      if (res < 1) {
-        std::printf(" iflag=999 ");
-        iflag = 999;
-        cut = k;
-        stop = res;
-        return r;
+  std::int32_t r = 0, k = 0;  // the next number's row and column
+  while (r < MM) {
+    // No more than the block's remaining numbers: reading stops after its
+    // last row.
+    std::int64_t left = static_cast<std::int64_t>(MM - r) * ncol - k;
+    int want = left < batch ? static_cast<int>(left) : batch;
+    int n = 0;
+    int res = textio::readmany(in, got, want, n);
+    for (int i = 0; i < n; ++i) {
+      store[k * MM + r] = static_cast<float>(got[i]);  // round to nearest, ties to even
+      if (++k == ncol) {
+        k = 0;
+        ++r;
       }
-      store[k * MM + r] = static_cast<float>(v);  // round to nearest, ties to even
+    }
+    if (res < 1) {
+      std::printf(" iflag=999 ");
+      iflag = 999;
+      cut = k;
+      stop = res;
+      return r;
     }
   }
   return MM;

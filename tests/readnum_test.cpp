@@ -224,6 +224,52 @@ TEST(NumberReading, RewindReplaysOrSeeks) {
   EXPECT_EQ(v, 4);
 }
 
+// Readings in batches (a block of tokens at a time where the buffer allows)
+// against the byte path one reading at a time: the same values, results
+// and positions, batch after batch, across refills.
+TEST(NumberReading, BatchesMatchTheBytePath) {
+  std::mt19937_64 g(5);
+  const char alphabet[] = "0123456789012345678901234567890123456789..--+eE        \t\r\n\n\nx";
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    std::size_t size = g() % (3 * textio::incap) + 1;
+    bool grammar = round % 2;  // random grammar bytes, or rows of numbers
+    while (bytes.size() < size) {
+      if (grammar) {
+        bytes += alphabet[g() % (sizeof alphabet - 2)];  // no 'x' but at the very end
+      } else {
+        bytes += std::to_string(static_cast<long>(g() % 100000) - 50000);
+        if (g() % 2) bytes += "." + std::to_string(g() % 1000000);
+        if (g() % 5 == 0) bytes += "e-" + std::to_string(g() % 30);
+        if (g() % 97 == 0) bytes += std::string(g() % 120, '7');
+        bytes += g() % 4 ? " " : "\n";
+      }
+    }
+    if (round % 4 == 3) bytes += "x";
+    bytesfile a(bytes), b(bytes);
+    std::vector<double> va(4096), vb(4096);
+    std::int64_t last = -1;
+    for (int batch = 0;; ++batch) {
+      int n = static_cast<int>(g() % 700) + 1, got = 0, gotb = 0, rb = 1;
+      int ra = textio::readmany(a.s, va.data(), n, got);
+      while (gotb < n && (rb = textio::readnum_slow(b.s, vb[gotb])) == 1) ++gotb;
+      if (gotb == n) rb = 1;
+      std::string at = "round " + std::to_string(round) + " batch " + std::to_string(batch);
+      ASSERT_EQ(got, gotb) << at;
+      ASSERT_EQ(ra, rb) << at;
+      ASSERT_EQ(std::memcmp(va.data(), vb.data(), sizeof(double) * got), 0) << at;
+      std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
+      ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
+      ASSERT_EQ(textio::inline_of_pos(a.s), textio::inline_of_pos(b.s)) << at;
+      // After a failure the next reading starts afresh or fails for good at
+      // the same byte: stop once both streams fail without moving.
+      if (ra == -1) break;
+      if (ra == 0 && off == last) break;
+      last = ra == 0 ? off : -1;
+    }
+  }
+}
+
 }  // namespace
 
 #if DATAFAN_SSE2

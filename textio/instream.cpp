@@ -16,6 +16,7 @@ void inopen(instream& s, int fd) {
   s.eof = s.err = false;
   s.dropped = false;
   s.lfbase = 0;
+  s.offbase = 0;
   settail(s);
 }
 
@@ -43,6 +44,7 @@ static std::int64_t countlf(const unsigned char* p, std::size_t n) {
 // so their line feeds are counted now and the start of the file is lost.
 static void compact(instream& s) {
   s.lfbase += countlf(s.buf, s.pos);
+  s.offbase += static_cast<std::int64_t>(s.pos);
   std::memmove(s.buf, s.buf + s.pos, s.len - s.pos);
   s.len -= s.pos;
   s.pos = 0;

@@ -47,6 +47,7 @@ struct instream {
   bool err = false;         // a read failed (it also ends the data)
   bool dropped = false;     // the file's first bytes have left the buffer
   std::int64_t lfbase = 0;  // line feeds in the bytes dropped so far
+  std::int64_t offbase = 0;  // bytes dropped so far: buf[0]'s offset in the file
   alignas(64) unsigned char buf[incap + 1] = {};
 
   instream() = default;

@@ -16,6 +16,12 @@ namespace textio {
 // Any reading: white space byte by byte, refills, the byte scanner.
 int readnum_slow(instream& s, double& out);
 
+// Up to n readings into out[0] onward, as n calls of readnum would make
+// them: stops at the first reading that yields no number and returns its
+// result (0 or -1), or returns 1 after n numbers; got is the numbers stored.
+// Far from the end of the buffer it reads a block of tokens at a time.
+int readmany(instream& s, double* out, int n, int& got);
+
 inline int readnum(instream& s, double& out) {
 #if DATAFAN_SSE2
   // With a whole token span held from pos, the window holds only data; the

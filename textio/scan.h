@@ -154,53 +154,80 @@ inline __m128i inrange(__m128i v, char a, char n) {
   return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
 }
 
-inline classes classify(const unsigned char* p) {
-  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  auto ws = [&](__m128i v) { return _mm_or_si128(eq(v, ' '), inrange(v, 0x09, 4)); };
-  auto exl = [&](__m128i v) { return eq(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e'); };
-  auto sg = [&](__m128i v) { return _mm_or_si128(eq(v, '+'), eq(v, '-')); };
-  return {bits(ws(a), ws(b)),        bits(inrange(a, '0', 9), inrange(b, '0', 9)),
-          bits(eq(a, '.'), eq(b, '.')), bits(exl(a), exl(b)),
-          bits(sg(a), sg(b)),        bits(eq(a, '-'), eq(b, '-'))};
+// The six classes of 16 bytes, as 0xFF per byte.
+struct vclasses {
+  __m128i ws, dig, dot, exp, sign, minus;
+};
+
+inline vclasses vclassify(const unsigned char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  return {_mm_or_si128(eq(' '), inrange(v, 0x09, 4)),
+          inrange(v, '0', 9),
+          eq('.'),
+          _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')),
+          _mm_or_si128(eq('+'), eq('-')),
+          eq('-')};
 }
 
-// Leading run of set bits of m from bit i: bits 32 and up are never set in
-// a class mask, so a run cannot pass the window.
-inline int run(std::uint64_t m, int i) { return std::countr_zero(~(m >> i)); }
+inline classes classify(const unsigned char* p) {
+  vclasses a = vclassify(p), b = vclassify(p + 16);
+  return {bits(a.ws, b.ws),     bits(a.dig, b.dig),   bits(a.dot, b.dot),
+          bits(a.exp, b.exp),   bits(a.sign, b.sign), bits(a.minus, b.minus)};
+}
 
-// White space and one token from p; the window's 32 bytes must be data.
-// On success t is what scan() gives for the token and t.end its stop byte.
-inline bool scanwindow(const unsigned char* p, token& t) {
-  classes c = classify(p);
-  int i = run(c.ws, 0);                 // token start
-  int sg = (c.sign >> i) & 1;
-  int i0 = i + sg;
-  int nint = run(c.dig, i0);
+// m >> n for a position n from 0 to width: in a 32-byte window the masks
+// hold 32 bits, so every shift is short; in a 64-byte block a part that
+// runs to the block's end leaves the next position at 64, where every class
+// is empty.
+template <int width>
+inline std::uint64_t shr(std::uint64_t m, int n) {
+  if constexpr (width < 64)
+    return m >> n;
+  else
+    return n < width ? m >> n : 0;
+}
+
+// Length of the run of set bits of m from position i.
+template <int width>
+inline int run(std::uint64_t m, int i) {
+  return std::countr_zero(~shr<width>(m, i));
+}
+
+// The token that starts at offset st of the width bytes at p, classified
+// as c. Returns the offset of its stop byte, or -1 when the bytes cannot
+// settle it (no digits, runs too long for the integer arithmetic, a stop
+// byte outside them); t is then what scan() gives for the token. Positions
+// never pass width: each step moves only over bits set below it.
+template <int width>
+inline int scanparts(const classes& c, const unsigned char* p, int st, token& t) {
+  int sg = static_cast<int>(shr<width>(c.sign, st) & 1);
+  int i0 = st + sg;
+  int nint = run<width>(c.dig, i0);
   int i1 = i0 + nint;
-  int i2 = i1 + static_cast<int>((c.dot >> i1) & 1);
-  int nfrac = run(c.dig, i2);           // 0 without a point: i2 is no digit
+  int i2 = i1 + static_cast<int>(shr<width>(c.dot, i1) & 1);
+  int nfrac = run<width>(c.dig, i2);  // 0 without a point: i2 is no digit
   int i3 = i2 + nfrac;
-  int ex = static_cast<int>((c.exp >> i3) & 1);
+  int ex = static_cast<int>(shr<width>(c.exp, i3) & 1);
   int i4 = i3 + ex;
-  int es = ex & static_cast<int>((c.sign >> i4) & 1);
+  int es = ex & static_cast<int>(shr<width>(c.sign, i4) & 1);
   int i5 = i4 + es;
-  int nexp = run(c.dig, i5);            // 0 without a letter: i3 is no digit
+  int nexp = run<width>(c.dig, i5);  // 0 without a letter: i3 is no digit
   int i6 = i5 + nexp;
-  if (i6 >= window || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return false;
-  // The next token's window hangs on where this one ends. Through the
-  // grammar steps above that is a long chain of dependent steps; the first
-  // white space after the token start is a short one, and it is the same
-  // place unless the token stops at a byte that is not white space. Taking
-  // it on a predicted branch lets the next token start early; the compare
-  // keeps it exact.
-  int sp = i + std::countr_zero((c.ws | (std::uint64_t{1} << window)) >> i);
+  if (i6 >= width || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return -1;
+  // The next token hangs on where this one ends. Through the grammar steps
+  // above that is a long chain of dependent steps; the first white space
+  // after the token start is a short one, and it is the same place unless
+  // the token stops at a byte that is not white space. Taking it on a
+  // predicted branch lets the next token start early; the compare keeps it
+  // exact.
+  constexpr std::uint64_t guard = width < 64 ? std::uint64_t{1} << (width % 64) : 0;
+  int sp = st + std::countr_zero(shr<width>(c.ws | guard, st));
   if (sp == i6) [[likely]] {
     asm("" : "+r"(sp));  // keep the short chain: sp, not i6, sets the end
     i6 = sp;
   }
-  t.neg = (c.minus >> i) & sg;
+  t.neg = shr<width>(c.minus, st) & static_cast<std::uint64_t>(sg);
   t.text = p + i0;
   t.nint = nint;
   t.nfrac = nfrac;
@@ -209,9 +236,51 @@ inline bool scanwindow(const unsigned char* p, token& t) {
   std::int32_t x = static_cast<std::int32_t>(digits8(p + i5, nexp));
   if (x > 99999) x = 99999;
   t.hasexp = nexp > 0;
-  t.exp = ((c.minus >> i4) & es) ? -x : x;
+  t.exp = (shr<width>(c.minus, i4) & static_cast<std::uint64_t>(es)) ? -x : x;
   t.end = p + i6;
-  return true;
+  return i6;
+}
+
+// White space and one token from p; the window's 32 bytes must be data.
+// On success t is what scan() gives for the token and t.end its stop byte.
+inline bool scanwindow(const unsigned char* p, token& t) {
+  classes c = classify(p);
+  return scanparts<window>(c, p, run<window>(c.ws, 0), t) >= 0;
+}
+
+// ---------------------------------------------------------------------------
+// Structural scanner: all token starts of a 64-byte block at once.
+//
+// The window scanner finds each token's start from the end of the one
+// before, a chain of dependent steps per token. Here the start of every
+// token in a block comes from one white-space bitmap (a byte that is not
+// white space after one that is), so the step from one token to the next
+// is a bit scan, and the tokens' parts are read from the block's masks
+// independently of one another. A token that does not end inside the
+// block, or whose stop byte is not white space (so that the bitmap's next
+// start is not the next token), hands over to a new block at its place.
+
+// Bytes of one block: four SSE2 vectors. Blocks are classified only where a
+// token span of data follows, which covers the block and the 8-byte digit
+// loads that may start at its last byte.
+constexpr int block = 64;
+static_assert(block == 4 * sizeof(__m128i) && block + 8 <= tokspan, "a block and its digit loads lie in one span");
+
+inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
+  auto m = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))); };
+  return m(a) | (m(b) << 16) | (m(c) << 32) | (m(d) << 48);
+}
+
+inline classes classify64(const unsigned char* p) {
+  vclasses a = vclassify(p), b = vclassify(p + 16), c = vclassify(p + 32), d = vclassify(p + 48);
+  return {bits4(a.ws, b.ws, c.ws, d.ws),       bits4(a.dig, b.dig, c.dig, d.dig),
+          bits4(a.dot, b.dot, c.dot, d.dot),   bits4(a.exp, b.exp, c.exp, d.exp),
+          bits4(a.sign, b.sign, c.sign, d.sign), bits4(a.minus, b.minus, c.minus, d.minus)};
+}
+
+// The token at offset st of a block: the parts over 64 bytes.
+inline int scanat(const classes& c, const unsigned char* p, int st, token& t) {
+  return scanparts<block>(c, p, st, t);
 }
 #endif
 
