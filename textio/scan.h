@@ -176,58 +176,46 @@ inline classes classify(const unsigned char* p) {
           bits(a.exp, b.exp),   bits(a.sign, b.sign), bits(a.minus, b.minus)};
 }
 
-// m >> n for a position n from 0 to width: in a 32-byte window the masks
-// hold 32 bits, so every shift is short; in a 64-byte block a part that
-// runs to the block's end leaves the next position at 64, where every class
-// is empty.
-template <int width>
-inline std::uint64_t shr(std::uint64_t m, int n) {
-  if constexpr (width < 64)
-    return m >> n;
-  else
-    return n < width ? m >> n : 0;
-}
+// Length of the run of set bits of m from position i. Positions stay below
+// 64 (see scanparts), so the shift is defined.
+inline int run(std::uint64_t m, int i) { return std::countr_zero(~(m >> i)); }
 
-// Length of the run of set bits of m from position i.
-template <int width>
-inline int run(std::uint64_t m, int i) {
-  return std::countr_zero(~shr<width>(m, i));
-}
-
-// The token that starts at offset st of the width bytes at p, classified
-// as c. Returns the offset of its stop byte, or -1 when the bytes cannot
-// settle it (no digits, runs too long for the integer arithmetic, a stop
-// byte outside them); t is then what scan() gives for the token. Positions
-// never pass width: each step moves only over bits set below it.
-template <int width>
+// The token that starts at offset st of the bytes at p, classified as c.
+// Returns the offset of its stop byte, or -1 when the bytes cannot settle
+// it (no digits, runs too long for the integer arithmetic, a stop byte at
+// or past limit); t is then what scan() gives for the token. Each step
+// moves only over set bits, and no class has a bit at limit or above
+// (a 32-byte window has 32 bits; a block's last bit is cleared), so no
+// position passes limit <= 63.
+template <int limit>
 inline int scanparts(const classes& c, const unsigned char* p, int st, token& t) {
-  int sg = static_cast<int>(shr<width>(c.sign, st) & 1);
+  static_assert(limit < 64, "positions stay inside a 64-bit mask");
+  int sg = static_cast<int>((c.sign >> st) & 1);
   int i0 = st + sg;
-  int nint = run<width>(c.dig, i0);
+  int nint = run(c.dig, i0);
   int i1 = i0 + nint;
-  int i2 = i1 + static_cast<int>(shr<width>(c.dot, i1) & 1);
-  int nfrac = run<width>(c.dig, i2);  // 0 without a point: i2 is no digit
+  int i2 = i1 + static_cast<int>((c.dot >> i1) & 1);
+  int nfrac = run(c.dig, i2);  // 0 without a point: i2 is no digit
   int i3 = i2 + nfrac;
-  int ex = static_cast<int>(shr<width>(c.exp, i3) & 1);
+  int ex = static_cast<int>((c.exp >> i3) & 1);
   int i4 = i3 + ex;
-  int es = ex & static_cast<int>(shr<width>(c.sign, i4) & 1);
+  int es = ex & static_cast<int>((c.sign >> i4) & 1);
   int i5 = i4 + es;
-  int nexp = run<width>(c.dig, i5);  // 0 without a letter: i3 is no digit
+  int nexp = run(c.dig, i5);  // 0 without a letter: i3 is no digit
   int i6 = i5 + nexp;
-  if (i6 >= width || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return -1;
+  if (i6 >= limit || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return -1;
   // The next token hangs on where this one ends. Through the grammar steps
   // above that is a long chain of dependent steps; the first white space
   // after the token start is a short one, and it is the same place unless
   // the token stops at a byte that is not white space. Taking it on a
   // predicted branch lets the next token start early; the compare keeps it
   // exact.
-  constexpr std::uint64_t guard = width < 64 ? std::uint64_t{1} << (width % 64) : 0;
-  int sp = st + std::countr_zero(shr<width>(c.ws | guard, st));
+  int sp = st + std::countr_zero(c.ws >> st);  // 64 - st when there is none
   if (sp == i6) [[likely]] {
     asm("" : "+r"(sp));  // keep the short chain: sp, not i6, sets the end
     i6 = sp;
   }
-  t.neg = shr<width>(c.minus, st) & static_cast<std::uint64_t>(sg);
+  t.neg = (c.minus >> st) & static_cast<std::uint64_t>(sg);
   t.text = p + i0;
   t.nint = nint;
   t.nfrac = nfrac;
@@ -236,7 +224,7 @@ inline int scanparts(const classes& c, const unsigned char* p, int st, token& t)
   std::int32_t x = static_cast<std::int32_t>(digits8(p + i5, nexp));
   if (x > 99999) x = 99999;
   t.hasexp = nexp > 0;
-  t.exp = (shr<width>(c.minus, i4) & static_cast<std::uint64_t>(es)) ? -x : x;
+  t.exp = ((c.minus >> i4) & static_cast<std::uint64_t>(es)) ? -x : x;
   t.end = p + i6;
   return i6;
 }
@@ -245,7 +233,8 @@ inline int scanparts(const classes& c, const unsigned char* p, int st, token& t)
 // On success t is what scan() gives for the token and t.end its stop byte.
 inline bool scanwindow(const unsigned char* p, token& t) {
   classes c = classify(p);
-  return scanparts<window>(c, p, run<window>(c.ws, 0), t) >= 0;
+  int st = run(c.ws, 0);
+  return st < window && scanparts<window>(c, p, st, t) >= 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -271,16 +260,25 @@ inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
   return m(a) | (m(b) << 16) | (m(c) << 32) | (m(d) << 48);
 }
 
+// A block's classes, with the last byte's bit cleared in every class but
+// white space: a token part never runs into it, so positions stay below 64
+// and a token is settled only when its stop byte lies before it (bytes 0
+// to blocklimit - 1).
+constexpr int blocklimit = block - 1;
 inline classes classify64(const unsigned char* p) {
   vclasses a = vclassify(p), b = vclassify(p + 16), c = vclassify(p + 32), d = vclassify(p + 48);
-  return {bits4(a.ws, b.ws, c.ws, d.ws),       bits4(a.dig, b.dig, c.dig, d.dig),
-          bits4(a.dot, b.dot, c.dot, d.dot),   bits4(a.exp, b.exp, c.exp, d.exp),
-          bits4(a.sign, b.sign, c.sign, d.sign), bits4(a.minus, b.minus, c.minus, d.minus)};
+  constexpr std::uint64_t keep = ~(std::uint64_t{1} << blocklimit);
+  return {bits4(a.ws, b.ws, c.ws, d.ws),
+          bits4(a.dig, b.dig, c.dig, d.dig) & keep,
+          bits4(a.dot, b.dot, c.dot, d.dot) & keep,
+          bits4(a.exp, b.exp, c.exp, d.exp) & keep,
+          bits4(a.sign, b.sign, c.sign, d.sign) & keep,
+          bits4(a.minus, b.minus, c.minus, d.minus) & keep};
 }
 
-// The token at offset st of a block: the parts over 64 bytes.
+// The token at offset st of a block.
 inline int scanat(const classes& c, const unsigned char* p, int st, token& t) {
-  return scanparts<block>(c, p, st, t);
+  return scanparts<blocklimit>(c, p, st, t);
 }
 #endif
 
