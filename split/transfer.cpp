@@ -2,7 +2,6 @@
 #include "split/transfer.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "split/state.h"
 #include "textio/outbuf.h"
