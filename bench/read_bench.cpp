@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Nanoseconds per number read: datafan's number reading over a file of
-// generated rows, one reading a call and in batches, against std::from_chars on the same tokens (already split
-// at white space, so from_chars is spared the scanning).
+// generated rows, one reading a call (as the tests read) and in batches (as
+// the block transfer and the detection read), against std::from_chars on
+// the same tokens (already split at white space, so from_chars is spared
+// the scanning).
 //
 //   read_bench INPUT
 #include <charconv>

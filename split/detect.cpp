@@ -27,8 +27,8 @@ int findcount(const double* w, int n) {
 }
 
 int detect() {
-  int n = 0, res = 1;
-  while (n < nwin && (res = textio::readnum(in, win[n])) == 1) ++n;
+  int n = 0;
+  int res = textio::readmany(in, win, nwin, n);
   if (in.err) {
     std::printf(" Failed to read file: %s \n", names[0].c_str());
     return 1;

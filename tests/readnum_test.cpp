@@ -273,24 +273,29 @@ TEST(NumberReading, BatchesMatchTheBytePath) {
 }  // namespace
 
 #if DATAFAN_SSE2
-// The window scanner takes the common tokens without a branch per byte; on
-// every input it accepts it must find exactly what the byte scanner finds.
-TEST(NumberReading, WindowScannerAgreesWithByteScanner) {
+// The block scanner takes the common tokens without a branch per byte; on
+// every token it accepts it must find exactly what the byte scanner finds.
+TEST(NumberReading, BlockScannerAgreesWithByteScanner) {
   std::mt19937_64 g(11);
   const char alphabet[] = "0123456789012345678901234567890123456789..++--eeEE    \t\r\n\x0bx#\x1a";
-  unsigned char buf[64 + textio::tokspan] = {};
+  unsigned char buf[textio::block + textio::tokspan] = {};
   long taken = 0;
   for (int i = 0; i < 2000000; ++i) {
-    int n = static_cast<int>(g() % 40);
-    for (int k = 0; k < 48; ++k) buf[k] = k < n ? alphabet[g() % (sizeof alphabet - 1)] : ' ';
+    int n = static_cast<int>(g() % 80);
+    for (int k = 0; k < textio::block + 16; ++k) buf[k] = k < n ? alphabet[g() % (sizeof alphabet - 1)] : ' ';
+    // A token start of the block: the first byte past the white space from
+    // a random offset.
+    int st = static_cast<int>(g() % textio::block);
+    while (st < textio::block && textio::isws(buf[st])) ++st;
+    if (st == textio::block) continue;
+    textio::classes c = textio::classify(buf);
     textio::token w, b;
-    if (!textio::scanwindow(buf, w)) continue;
+    if (textio::scanat(c, buf, st, w) < 0) continue;
     ++taken;
-    const unsigned char* p = buf;
-    while (textio::isws(*p)) ++p;
+    const unsigned char* p = buf + st;
     int nd = textio::scan(p, b);
     ASSERT_GT(nd, 0) << buf;
-    std::string at(reinterpret_cast<const char*>(buf), 48);
+    std::string at(reinterpret_cast<const char*>(buf), textio::block);
     ASSERT_EQ(w.text, b.text) << at;
     ASSERT_EQ(w.mend, b.mend) << at;
     ASSERT_EQ(w.end, b.end) << at;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "textio/readnum.h"
 
+#include "textio/scan.h"
+#include "textio/todouble.h"
+
 namespace textio {
 
 int readnum_slow(instream& s, double& out) {
@@ -28,7 +31,7 @@ int readmany(instream& s, double* out, int n, int& got) {
       // A block of tokens. The cursor stays in a register through it.
       std::size_t pos = s.pos;
       const unsigned char* p = s.buf + pos;
-      classes c = classify64(p);
+      classes c = classify(p);
       // Token starts: bytes of no white space after white space; the
       // first byte is one unless it is white space (pos follows a stop
       // byte, where a token may begin).

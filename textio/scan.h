@@ -79,23 +79,26 @@ inline int scan(const unsigned char* p, token& t) {
 }
 
 // ---------------------------------------------------------------------------
-// Window scanner: the common token, white space before it included, found
-// from one 32-byte window without a branch per byte.
+// Block scanner: the common tokens of a 64-byte block, all token starts at
+// once and no branch per byte.
 //
 // Real data mix token shapes (signs, points, exponents, run lengths) from
 // one token to the next, so the byte loops above mispredict a few times a
-// token. Here every byte of the window is classified at once (SSE2), and
-// each part of the grammar is a count of trailing bits in a mask: a part
-// that is absent counts 0 and moves nothing. The result is the same token
-// that scan() finds; anything the window cannot settle (a token that does
-// not end inside it, no digits, runs too long for the integer arithmetic)
-// returns false and goes to scan().
+// token. Here every byte of a block is classified at once (SSE2). The start
+// of every token comes from the white-space bitmap (a byte that is not
+// white space after one that is), so the step from one token to the next is
+// a bit scan; each part of a token is a count of trailing bits in a mask (a
+// part that is absent counts 0 and moves nothing), independent of the other
+// tokens. The result is the token that scan() finds; a token the block
+// cannot settle (no digits, runs too long for the integer arithmetic, a
+// stop byte outside the block) goes to a block of its own, then to scan().
 
 #if DATAFAN_SSE2
-// Bytes the window scanner loads from the token's white space on: two SSE2
-// vectors. Its caller guarantees a token span of data, which covers them.
-constexpr int window = 32;
-static_assert(window == 2 * sizeof(__m128i) && window < tokspan, "the window lies inside one token span");
+// Bytes of one block: four SSE2 vectors. Blocks are classified only where a
+// token span of data follows, which covers the block and the 8-byte digit
+// loads that may start at its last byte.
+constexpr int block = 64;
+static_assert(block == 4 * sizeof(__m128i) && block + 8 <= tokspan, "a block and its digit loads lie in one span");
 
 // Value of the n <= 8 digits at p (the bytes after them may be anything).
 inline std::uint64_t digits8(const unsigned char* p, int n) {
@@ -138,15 +141,10 @@ inline constexpr std::uint64_t pow10u[17] = {1,
                                              1000000000000000,
                                              10000000000000000};
 
-// Byte classes of the window, one bit a byte.
+// Byte classes of a block, one bit a byte, the block's first byte lowest.
 struct classes {
   std::uint64_t ws, dig, dot, exp, sign, minus;
 };
-
-inline std::uint64_t bits(__m128i lo, __m128i hi) {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
-         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hi))) << 16);
-}
 
 // Bytes in [a, a + n] of v, as 0xFF.
 inline __m128i inrange(__m128i v, char a, char n) {
@@ -170,26 +168,36 @@ inline vclasses vclassify(const unsigned char* p) {
           eq('-')};
 }
 
-inline classes classify(const unsigned char* p) {
-  vclasses a = vclassify(p), b = vclassify(p + 16);
-  return {bits(a.ws, b.ws),     bits(a.dig, b.dig),   bits(a.dot, b.dot),
-          bits(a.exp, b.exp),   bits(a.sign, b.sign), bits(a.minus, b.minus)};
+inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
+  auto m = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))); };
+  return m(a) | (m(b) << 16) | (m(c) << 32) | (m(d) << 48);
 }
 
-// Length of the run of set bits of m from position i. Positions stay below
-// 64 (see scanparts), so the shift is defined.
+// A block's classes, with the last byte's bit cleared in every class but
+// white space: a token part never runs into it, so positions stay below 64
+// (every shift is defined) and a token is settled only when its stop byte
+// lies before it (bytes 0 to blocklimit - 1).
+constexpr int blocklimit = block - 1;
+inline classes classify(const unsigned char* p) {
+  vclasses a = vclassify(p), b = vclassify(p + 16), c = vclassify(p + 32), d = vclassify(p + 48);
+  constexpr std::uint64_t keep = ~(std::uint64_t{1} << blocklimit);
+  return {bits4(a.ws, b.ws, c.ws, d.ws),
+          bits4(a.dig, b.dig, c.dig, d.dig) & keep,
+          bits4(a.dot, b.dot, c.dot, d.dot) & keep,
+          bits4(a.exp, b.exp, c.exp, d.exp) & keep,
+          bits4(a.sign, b.sign, c.sign, d.sign) & keep,
+          bits4(a.minus, b.minus, c.minus, d.minus) & keep};
+}
+
+// Length of the run of set bits of m from position i < 64.
 inline int run(std::uint64_t m, int i) { return std::countr_zero(~(m >> i)); }
 
-// The token that starts at offset st of the bytes at p, classified as c.
-// Returns the offset of its stop byte, or -1 when the bytes cannot settle
-// it (no digits, runs too long for the integer arithmetic, a stop byte at
-// or past limit); t is then what scan() gives for the token. Each step
-// moves only over set bits, and no class has a bit at limit or above
-// (a 32-byte window has 32 bits; a block's last bit is cleared), so no
-// position passes limit <= 63.
-template <int limit>
-inline int scanparts(const classes& c, const unsigned char* p, int st, token& t) {
-  static_assert(limit < 64, "positions stay inside a 64-bit mask");
+// The token that starts at offset st of the block at p, classified as c.
+// Returns the offset of its stop byte, or -1 when the block cannot settle
+// it; t is then what scan() gives for the token. Each step moves only over
+// set bits, and no class but white space has a bit at blocklimit, so no
+// position passes it.
+inline int scanat(const classes& c, const unsigned char* p, int st, token& t) {
   int sg = static_cast<int>((c.sign >> st) & 1);
   int i0 = st + sg;
   int nint = run(c.dig, i0);
@@ -203,12 +211,12 @@ inline int scanparts(const classes& c, const unsigned char* p, int st, token& t)
   int i5 = i4 + es;
   int nexp = run(c.dig, i5);  // 0 without a letter: i3 is no digit
   int i6 = i5 + nexp;
-  if (i6 >= limit || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return -1;
-  // The next token hangs on where this one ends. Through the grammar steps
-  // above that is a long chain of dependent steps; the first white space
-  // after the token start is a short one, and it is the same place unless
-  // the token stops at a byte that is not white space. Taking it on a
-  // predicted branch lets the next token start early; the compare keeps it
+  if (i6 >= blocklimit || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return -1;
+  // The reader goes on from where this token ends. Through the grammar
+  // steps above that is a long chain of dependent steps; the first white
+  // space after the token start is a short one, and it is the same place
+  // unless the token stops at a byte that is not white space. Taking it on
+  // a predicted branch lets the next step start early; the compare keeps it
   // exact.
   int sp = st + std::countr_zero(c.ws >> st);  // 64 - st when there is none
   if (sp == i6) [[likely]] {
@@ -227,58 +235,6 @@ inline int scanparts(const classes& c, const unsigned char* p, int st, token& t)
   t.exp = ((c.minus >> i4) & static_cast<std::uint64_t>(es)) ? -x : x;
   t.end = p + i6;
   return i6;
-}
-
-// White space and one token from p; the window's 32 bytes must be data.
-// On success t is what scan() gives for the token and t.end its stop byte.
-inline bool scanwindow(const unsigned char* p, token& t) {
-  classes c = classify(p);
-  int st = run(c.ws, 0);
-  return st < window && scanparts<window>(c, p, st, t) >= 0;
-}
-
-// ---------------------------------------------------------------------------
-// Structural scanner: all token starts of a 64-byte block at once.
-//
-// The window scanner finds each token's start from the end of the one
-// before, a chain of dependent steps per token. Here the start of every
-// token in a block comes from one white-space bitmap (a byte that is not
-// white space after one that is), so the step from one token to the next
-// is a bit scan, and the tokens' parts are read from the block's masks
-// independently of one another. A token that does not end inside the
-// block, or whose stop byte is not white space (so that the bitmap's next
-// start is not the next token), hands over to a new block at its place.
-
-// Bytes of one block: four SSE2 vectors. Blocks are classified only where a
-// token span of data follows, which covers the block and the 8-byte digit
-// loads that may start at its last byte.
-constexpr int block = 64;
-static_assert(block == 4 * sizeof(__m128i) && block + 8 <= tokspan, "a block and its digit loads lie in one span");
-
-inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
-  auto m = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))); };
-  return m(a) | (m(b) << 16) | (m(c) << 32) | (m(d) << 48);
-}
-
-// A block's classes, with the last byte's bit cleared in every class but
-// white space: a token part never runs into it, so positions stay below 64
-// and a token is settled only when its stop byte lies before it (bytes 0
-// to blocklimit - 1).
-constexpr int blocklimit = block - 1;
-inline classes classify64(const unsigned char* p) {
-  vclasses a = vclassify(p), b = vclassify(p + 16), c = vclassify(p + 32), d = vclassify(p + 48);
-  constexpr std::uint64_t keep = ~(std::uint64_t{1} << blocklimit);
-  return {bits4(a.ws, b.ws, c.ws, d.ws),
-          bits4(a.dig, b.dig, c.dig, d.dig) & keep,
-          bits4(a.dot, b.dot, c.dot, d.dot) & keep,
-          bits4(a.exp, b.exp, c.exp, d.exp) & keep,
-          bits4(a.sign, b.sign, c.sign, d.sign) & keep,
-          bits4(a.minus, b.minus, c.minus, d.minus) & keep};
-}
-
-// The token at offset st of a block.
-inline int scanat(const classes& c, const unsigned char* p, int st, token& t) {
-  return scanparts<blocklimit>(c, p, st, t);
 }
 #endif
 
