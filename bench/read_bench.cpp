@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Nanoseconds per number read: datafan's number reading over a file of
 // generated rows, one reading a call (as the tests read) and in batches (as
-// the block transfer and the detection read), against std::from_chars on
+// the block transfer and the detection read; in each build of the block
+// reader that the processor runs), against std::from_chars on
 // the same tokens (already split at white space, so from_chars is spared
 // the scanning).
 //
@@ -34,24 +35,30 @@ int main(int argc, char** argv) {
     best = std::min(best, ns / static_cast<double>(count));
     close(fd);
   }
-  // In batches, as the block transfer reads.
-  double bestmany = 1e30;
+  // In batches, as the block transfer reads, in each build of the block
+  // reader that this processor runs.
+  double bestmany[3] = {1e30, 1e30, 1e30};
   static double vals[1024];
+  textio::simd top = textio::simdbest();
   for (int rep = 0; rep < 5; ++rep) {
-    int fd = open(argv[1], O_RDONLY);
-    if (fd < 0) return 1;
-    textio::inopen(*s, fd);
-    auto t0 = std::chrono::steady_clock::now();
-    long n = 0;
-    for (int got = 0, r = 1; r == 1;) {
-      r = textio::readmany(*s, vals, 1024, got);
-      for (int i = 0; i < got; ++i) sink += vals[i];
-      n += got;
+    for (int l = 0; l <= static_cast<int>(top); ++l) {
+      textio::simduse(static_cast<textio::simd>(l));
+      int fd = open(argv[1], O_RDONLY);
+      if (fd < 0) return 1;
+      textio::inopen(*s, fd);
+      auto t0 = std::chrono::steady_clock::now();
+      long n = 0;
+      for (int got = 0, r = 1; r == 1;) {
+        r = textio::readmany(*s, vals, 1024, got);
+        for (int i = 0; i < got; ++i) sink += vals[i];
+        n += got;
+      }
+      double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+      bestmany[l] = std::min(bestmany[l], ns / static_cast<double>(n));
+      close(fd);
     }
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    bestmany = std::min(bestmany, ns / static_cast<double>(n));
-    close(fd);
   }
+  textio::simduse(top);
   // The same tokens through from_chars.
   std::string text;
   {
@@ -78,9 +85,11 @@ int main(int argc, char** argv) {
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     bestfc = std::min(bestfc, ns / static_cast<double>(toks.size()));
   }
-  std::printf("readnum       %6.1f ns/number (%ld numbers, best of 5)\n", best, count);
-  std::printf("readmany      %6.1f ns/number (batches of 1024, as the transfer reads)\n", bestmany);
-  std::printf("from_chars    %6.1f ns/number (tokens split beforehand)\n", bestfc);
+  std::printf("readnum        %6.1f ns/number (%ld numbers, best of 5)\n", best, count);
+  for (int l = static_cast<int>(top); l >= 0; --l)
+    std::printf("readmany %-6s%6.1f ns/number (batches of 1024, as the transfer reads)%s\n",
+                textio::simdname(static_cast<textio::simd>(l)), bestmany[l], l == static_cast<int>(top) ? ", in use" : "");
+  std::printf("from_chars     %6.1f ns/number (tokens split beforehand)\n", bestfc);
   if (sink == 42) std::puts("");
   return 0;
 }

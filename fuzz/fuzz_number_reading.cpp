@@ -56,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   textio::inopen(s, fd);
   model m{data, size};
   std::string tok;
-  // One reading a call, or batches whose size the input's first byte sets.
+  // One reading a call, or batches whose size the input's first byte sets;
+  // its top bits choose the build of the block reader (the best this
+  // processor runs, or one below it).
   int each = size ? data[0] % 33 : 0;
+  textio::simduse(static_cast<textio::simd>(size ? data[0] >> 6 : 3));
   static double vals[32];
   for (;;) {
     std::size_t before = m.pos;

@@ -224,50 +224,95 @@ TEST(NumberReading, RewindReplaysOrSeeks) {
   EXPECT_EQ(v, 4);
 }
 
+// Tokens of the shapes the block reader converts itself, and just beyond:
+// signs, points and exponent letters where they belong or one too many,
+// integer and fraction runs that fill 16 bytes or pass them, exponents of
+// up to 6 digits, mantissas around 2^53 and powers of ten around 10^22.
+std::string edgetoken(std::mt19937_64& g) {
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + g() % 10);
+    return d;
+  };
+  std::string t;
+  switch (g() % 4) {
+    case 0: t += '-'; break;
+    case 1: t += '+'; break;
+    default: break;
+  }
+  int ni = static_cast<int>(g() % 18), nf = static_cast<int>(g() % 18);
+  if (g() % 3 == 0) ni = static_cast<int>(g() % 4), nf = static_cast<int>(g() % 4);
+  t += g() % 8 == 0 ? "9007199254740993" : digits(ni);
+  if (g() % 4) t += '.';
+  if (g() % 40 == 0) t += '.';
+  t += digits(nf);
+  if (g() % 2) {
+    t += "eE"[g() % 2];
+    if (g() % 3) t += "+-"[g() % 2];
+    if (g() % 40 == 0) t += "+-"[g() % 2];
+    t += g() % 5 == 0 ? std::to_string(20 + g() % 5) : digits(static_cast<int>(g() % 7));
+  }
+  if (g() % 10 == 0) t.insert(g() % (t.size() + 1), 1, ".+-eE"[g() % 5]);  // a byte out of place
+  return t;
+}
+
 // Readings in batches (a block of tokens at a time where the buffer allows)
 // against the byte path one reading at a time: the same values, results
-// and positions, batch after batch, across refills.
+// and positions, batch after batch, across refills; in every build of the
+// block reader that this processor runs.
 TEST(NumberReading, BatchesMatchTheBytePath) {
-  std::mt19937_64 g(5);
   const char alphabet[] = "0123456789012345678901234567890123456789..--+eE        \t\r\n\n\nx";
-  for (int round = 0; round < 40; ++round) {
-    std::string bytes;
-    std::size_t size = g() % (3 * textio::incap) + 1;
-    bool grammar = round % 2;  // random grammar bytes, or rows of numbers
-    while (bytes.size() < size) {
-      if (grammar) {
-        bytes += alphabet[g() % (sizeof alphabet - 2)];  // no 'x' but at the very end
-      } else {
-        bytes += std::to_string(static_cast<long>(g() % 100000) - 50000);
-        if (g() % 2) bytes += "." + std::to_string(g() % 1000000);
-        if (g() % 5 == 0) bytes += "e-" + std::to_string(g() % 30);
-        if (g() % 97 == 0) bytes += std::string(g() % 120, '7');
-        bytes += g() % 4 ? " " : "\n";
+  textio::simd keep = textio::simdnow();
+  for (textio::simd level : {textio::simd::none, textio::simd::sse2, textio::simd::avx2}) {
+    if (textio::simduse(level) != level) continue;
+    std::mt19937_64 g(5);
+    for (int round = 0; round < 60; ++round) {
+      std::string bytes;
+      std::size_t size = g() % (3 * textio::incap) + 1;
+      int kind = round % 3;  // random grammar bytes, rows of numbers, edge tokens
+      while (bytes.size() < size) {
+        if (kind == 0) {
+          bytes += alphabet[g() % (sizeof alphabet - 2)];  // no 'x' but at the very end
+        } else if (kind == 1) {
+          bytes += std::to_string(static_cast<long>(g() % 100000) - 50000);
+          if (g() % 2) bytes += "." + std::to_string(g() % 1000000);
+          if (g() % 5 == 0) bytes += "e-" + std::to_string(g() % 30);
+          if (g() % 97 == 0) bytes += std::string(g() % 120, '7');
+          bytes += g() % 4 ? " " : "\n";
+        } else {
+          bytes += edgetoken(g);
+          bytes += " \t\n\r"[g() % 4];
+          if (g() % 30 == 0) bytes += "\v\f"[g() % 2];
+        }
+      }
+      if (round % 4 == 3) bytes += "x";
+      bytesfile a(bytes), b(bytes);
+      std::vector<double> va(4096), vb(4096);
+      std::int64_t last = -1;
+      for (int batch = 0;; ++batch) {
+        int n = static_cast<int>(g() % 700) + 1, got = 0, gotb = 0, rb = 1;
+        int ra = textio::readmany(a.s, va.data(), n, got);
+        while (gotb < n && (rb = textio::readnum_slow(b.s, vb[gotb])) == 1) ++gotb;
+        if (gotb == n) rb = 1;
+        std::string at = std::string(textio::simdname(level)) + " round " + std::to_string(round) + " batch " +
+                         std::to_string(batch);
+        ASSERT_EQ(got, gotb) << at;
+        ASSERT_EQ(ra, rb) << at;
+        for (int i = 0; i < got; ++i)
+          ASSERT_EQ(std::memcmp(&va[i], &vb[i], sizeof(double)), 0) << at << " number " << i << ": " << show(va[i])
+                                                                      << " want " << show(vb[i]);
+        std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
+        ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
+        ASSERT_EQ(textio::inline_of_pos(a.s), textio::inline_of_pos(b.s)) << at;
+        // After a failure the next reading starts afresh or fails for good at
+        // the same byte: stop once both streams fail without moving.
+        if (ra == -1) break;
+        if (ra == 0 && off == last) break;
+        last = ra == 0 ? off : -1;
       }
     }
-    if (round % 4 == 3) bytes += "x";
-    bytesfile a(bytes), b(bytes);
-    std::vector<double> va(4096), vb(4096);
-    std::int64_t last = -1;
-    for (int batch = 0;; ++batch) {
-      int n = static_cast<int>(g() % 700) + 1, got = 0, gotb = 0, rb = 1;
-      int ra = textio::readmany(a.s, va.data(), n, got);
-      while (gotb < n && (rb = textio::readnum_slow(b.s, vb[gotb])) == 1) ++gotb;
-      if (gotb == n) rb = 1;
-      std::string at = "round " + std::to_string(round) + " batch " + std::to_string(batch);
-      ASSERT_EQ(got, gotb) << at;
-      ASSERT_EQ(ra, rb) << at;
-      ASSERT_EQ(std::memcmp(va.data(), vb.data(), sizeof(double) * got), 0) << at;
-      std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
-      ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
-      ASSERT_EQ(textio::inline_of_pos(a.s), textio::inline_of_pos(b.s)) << at;
-      // After a failure the next reading starts afresh or fails for good at
-      // the same byte: stop once both streams fail without moving.
-      if (ra == -1) break;
-      if (ra == 0 && off == last) break;
-      last = ra == 0 ? off : -1;
-    }
   }
+  textio::simduse(keep);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 //   precision round exactly once.
 // - SSE2 on x86-64: the block scanner and the line-feed count. Defining
 //   DATAFAN_PORTABLE builds the portable byte paths alone.
+// - AVX2 (with BMI1/2, SSSE3, SSE4.1): a further build of the block reader,
+//   compiled for those instruction sets in a target region and chosen at
+//   run time when the processor has them (textio/readnum.h).
 #pragma once
 
 #include <cfloat>
@@ -38,6 +41,26 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float
 #include <emmintrin.h>
 #else
 #define DATAFAN_SSE2 0
+#endif
+
+// Target regions: code between DF_TARGET_BEGIN and DF_TARGET_END is
+// compiled for the named instruction sets, and must run only where the
+// processor has them. Such code sits in a namespace of its own, so that no
+// inline function of a region can stand in for the baseline one.
+#if DATAFAN_SSE2 && defined(__x86_64__)
+#define DATAFAN_X86LEVELS 1
+#include <immintrin.h>
+#define DF_TARGET_AVX2 "avx2,bmi,bmi2,popcnt,sse4.1,ssse3"
+#define DF_PRAGMA(x) _Pragma(#x)
+#if defined(__clang__)
+#define DF_TARGET_BEGIN(t) DF_PRAGMA(clang attribute push(__attribute__((target(t))), apply_to = function))
+#define DF_TARGET_END DF_PRAGMA(clang attribute pop)
+#else
+#define DF_TARGET_BEGIN(t) DF_PRAGMA(GCC push_options) DF_PRAGMA(GCC target(t))
+#define DF_TARGET_END DF_PRAGMA(GCC pop_options)
+#endif
+#else
+#define DATAFAN_X86LEVELS 0
 #endif
 
 namespace textio {

@@ -13,6 +13,14 @@ namespace textio {
 // Any reading: white space byte by byte, refills, the byte scanner.
 int readnum_slow(instream& s, double& out);
 
+// Builds of the block reader, by instruction set: none reads with the byte
+// path alone. The best one the processor runs is chosen at start-up.
+enum class simd { none, sse2, avx2 };
+simd simdbest();            // the best build this processor runs
+simd simdnow();             // the build in use
+simd simduse(simd want);    // uses want, or the best below it; returns what is used
+const char* simdname(simd l);
+
 // Up to n readings into out[0] onward, one after another: stops at the
 // first reading that yields no number and returns its result (0 or -1), or
 // returns 1 after n numbers; got is the numbers stored. Where a token span
