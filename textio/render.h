@@ -16,8 +16,8 @@ char* putd(char* p, double v);
 // The same for a single-precision value: what putd gives for the value
 // widened to double, computed on the 24-bit significand. For not-a-number
 // patterns it renders the bits as they are, without the quieting that a
-// hardware widening would apply.
-char* putf(char* p, float f);
+// hardware widening would apply. Inline: textio/renderfast.h.
+inline char* putf(char* p, float f);
 
 // The same in exact integer arithmetic throughout: putf's path for values
 // near a tie, and its reference.
@@ -30,3 +30,6 @@ char* putexact(char* p, double v);
 char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
 
 }  // namespace textio
+
+#include "textio/renderfast.h"
+

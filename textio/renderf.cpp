@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Single-precision values, exactly, in integer arithmetic: the fallback of
-// the fast float path (textio/renderfast.cpp) for values near a tie.
+// the fast float path (textio/renderfast.h) for values near a tie.
 //
 // A finite nonzero float is v = m * 2^e with m < 2^24 and -149 <= e <= 104.
 // With E an estimate of the decimal exponent of v's first digit and
