@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textio/readnum.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -42,33 +43,29 @@ int readbytes(instream& s, double* out, int n, int& got) {
 
 // Classes of a token's 16 bytes, one bit a byte, its first byte lowest.
 struct wclasses {
-  std::uint32_t dig, dot, exp, sign;
+  std::uint32_t dig, dot, exp, sign, minus;
 };
 
-// A token the fast conversion does not take: the block scanner and the
-// token's full conversion. Returns the stop offset, or -1 when the block
-// cannot settle the token.
-[[gnu::noinline, gnu::cold]] int coldtoken(const unsigned char* p, int st, double& v) {
-  classes c = classify(p);
-  token t;
-  int end = scanat(c, p, st, t);
-  if (end >= 0) v = todouble(t);
-  return end;
-}
+// A chunk of blocks indexed at a time, and room for its token starts and
+// ends: at most one start and one end every two bytes, and flatten()'s
+// scratch slots.
+constexpr int chunkblocks = 64;
+std::uint32_t tokst[chunkblocks * block / 2 + 8], tokend[chunkblocks * block / 2 + 8];
 
-// A token of the fast path starts before the block's last byte, and its
-// loads (its 16 bytes, the digit loads from its first digit and exponent)
-// reach less than 32 bytes past its start: all within the token span that
-// a block is read from.
-static_assert(block + 32 <= tokspan, "a token's loads stay within the span");
+// A token of the fast path starts in the chunk, and its loads (its 16
+// bytes, the digit loads from its first digit and exponent) reach less
+// than 32 bytes past its start: all within the token span held after it.
+static_assert(32 <= tokspan, "a token's loads stay within the span");
 
 namespace sse2 {
 inline int tz(std::uint64_t m) { return std::countr_zero(m); }
-inline std::uint64_t wsclassify(const unsigned char* p) { return classify(p).ws; }
+inline std::uint64_t wsclassify(const unsigned char* p) {
+  return bits4(vclassify(p).ws, vclassify(p + 16).ws, vclassify(p + 32).ws, vclassify(p + 48).ws);
+}
 inline wclasses wclassify(const unsigned char* q) {
   vclasses c = vclassify(q);
   auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
-  return {m(c.dig), m(c.dot), m(c.exp), m(c.sign)};
+  return {m(c.dig), m(c.dot), m(c.exp), m(c.sign), m(c.minus)};
 }
 inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
   return digits16(q, nint) * pow10u[nfrac] + digits16(q + nint + 1, nfrac);
@@ -152,10 +149,12 @@ inline wclasses wclassify(const unsigned char* q) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
   auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
   __m128i d = _mm_sub_epi8(v, k16(kzero));
+  __m128i minus = _mm_cmpeq_epi8(v, k16(kminus));
   return {m(_mm_cmpeq_epi8(_mm_min_epu8(d, k16(knine)), d)),
           m(_mm_cmpeq_epi8(v, k16(kdot))),
           m(_mm_cmpeq_epi8(_mm_or_si128(v, k16(klow)), k16(ke))),
-          m(_mm_or_si128(_mm_cmpeq_epi8(v, k16(kplus)), _mm_cmpeq_epi8(v, k16(kminus))))};
+          m(_mm_or_si128(_mm_cmpeq_epi8(v, k16(kplus)), minus)),
+          m(minus)};
 }
 inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
 }  // namespace

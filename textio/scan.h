@@ -79,26 +79,19 @@ inline int scan(const unsigned char* p, token& t) {
 }
 
 // ---------------------------------------------------------------------------
-// Block scanner: the common tokens of a 64-byte block, all token starts at
-// once and no branch per byte.
+// Pieces of the block reader (textio/readblock.inc) that need no more than
+// SSE2: byte classes 16 at a time and digits 8 at a time.
 //
 // Real data mix token shapes (signs, points, exponents, run lengths) from
 // one token to the next, so the byte loops above mispredict a few times a
-// token. Here every byte of a block is classified at once (SSE2). The start
-// of every token comes from the white-space bitmap (a byte that is not
-// white space after one that is), so the step from one token to the next is
-// a bit scan; each part of a token is a count of trailing bits in a mask (a
-// part that is absent counts 0 and moves nothing), independent of the other
-// tokens. The result is the token that scan() finds; a token the block
-// cannot settle (no digits, runs too long for the integer arithmetic, a
-// stop byte outside the block) goes to a block of its own, then to scan().
+// token. The block reader classifies many bytes at once instead and takes
+// every token's parts from the class bitmaps, reading the common tokens
+// without a branch per byte; scan() stays the reference and reads the rest.
 
 #if DATAFAN_SSE2
-// Bytes of one block: four SSE2 vectors. Blocks are classified only where a
-// token span of data follows, which covers the block and the 8-byte digit
-// loads that may start at its last byte.
+// Bytes of one block: four SSE2 vectors.
 constexpr int block = 64;
-static_assert(block == 4 * sizeof(__m128i) && block + 8 <= tokspan, "a block and its digit loads lie in one span");
+static_assert(block == 4 * sizeof(__m128i), "a block is four vectors");
 
 // Value of the n <= 8 digits at p (the bytes after them may be anything).
 inline std::uint64_t digits8(const unsigned char* p, int n) {
@@ -141,18 +134,13 @@ inline constexpr std::uint64_t pow10u[17] = {1,
                                              1000000000000000,
                                              10000000000000000};
 
-// Byte classes of a block, one bit a byte, the block's first byte lowest.
-struct classes {
-  std::uint64_t ws, dig, dot, exp, sign, minus;
-};
-
 // Bytes in [a, a + n] of v, as 0xFF.
 inline __m128i inrange(__m128i v, char a, char n) {
   __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(a));
   return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
 }
 
-// The six classes of 16 bytes, as 0xFF per byte.
+// The classes of 16 bytes, as 0xFF per byte.
 struct vclasses {
   __m128i ws, dig, dot, exp, sign, minus;
 };
@@ -168,73 +156,10 @@ inline vclasses vclassify(const unsigned char* p) {
           eq('-')};
 }
 
+// One bit a byte of a block, its first byte lowest.
 inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
   auto m = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))); };
   return m(a) | (m(b) << 16) | (m(c) << 32) | (m(d) << 48);
-}
-
-// A block's classes, with the last byte's bit cleared in every class but
-// white space: a token part never runs into it, so positions stay below 64
-// (every shift is defined) and a token is settled only when its stop byte
-// lies before it (bytes 0 to blocklimit - 1).
-constexpr int blocklimit = block - 1;
-inline classes classify(const unsigned char* p) {
-  vclasses a = vclassify(p), b = vclassify(p + 16), c = vclassify(p + 32), d = vclassify(p + 48);
-  constexpr std::uint64_t keep = ~(std::uint64_t{1} << blocklimit);
-  return {bits4(a.ws, b.ws, c.ws, d.ws),
-          bits4(a.dig, b.dig, c.dig, d.dig) & keep,
-          bits4(a.dot, b.dot, c.dot, d.dot) & keep,
-          bits4(a.exp, b.exp, c.exp, d.exp) & keep,
-          bits4(a.sign, b.sign, c.sign, d.sign) & keep,
-          bits4(a.minus, b.minus, c.minus, d.minus) & keep};
-}
-
-// Length of the run of set bits of m from position i < 64.
-inline int run(std::uint64_t m, int i) { return std::countr_zero(~(m >> i)); }
-
-// The token that starts at offset st of the block at p, classified as c.
-// Returns the offset of its stop byte, or -1 when the block cannot settle
-// it; t is then what scan() gives for the token. Each step moves only over
-// set bits, and no class but white space has a bit at blocklimit, so no
-// position passes it.
-inline int scanat(const classes& c, const unsigned char* p, int st, token& t) {
-  int sg = static_cast<int>((c.sign >> st) & 1);
-  int i0 = st + sg;
-  int nint = run(c.dig, i0);
-  int i1 = i0 + nint;
-  int i2 = i1 + static_cast<int>((c.dot >> i1) & 1);
-  int nfrac = run(c.dig, i2);  // 0 without a point: i2 is no digit
-  int i3 = i2 + nfrac;
-  int ex = static_cast<int>((c.exp >> i3) & 1);
-  int i4 = i3 + ex;
-  int es = ex & static_cast<int>((c.sign >> i4) & 1);
-  int i5 = i4 + es;
-  int nexp = run(c.dig, i5);  // 0 without a letter: i3 is no digit
-  int i6 = i5 + nexp;
-  if (i6 >= blocklimit || nint + nfrac == 0 || nint > 16 || nfrac > 16 || nexp > 8) return -1;
-  // The reader goes on from where this token ends. Through the grammar
-  // steps above that is a long chain of dependent steps; the first white
-  // space after the token start is a short one, and it is the same place
-  // unless the token stops at a byte that is not white space. Taking it on
-  // a predicted branch lets the next step start early; the compare keeps it
-  // exact.
-  int sp = st + std::countr_zero(c.ws >> st);  // 64 - st when there is none
-  if (sp == i6) [[likely]] {
-    asm("" : "+r"(sp));  // keep the short chain: sp, not i6, sets the end
-    i6 = sp;
-  }
-  t.neg = (c.minus >> st) & static_cast<std::uint64_t>(sg);
-  t.text = p + i0;
-  t.nint = nint;
-  t.nfrac = nfrac;
-  t.w = digits16(p + i0, nint) * pow10u[nfrac] + digits16(p + i2, nfrac);
-  t.mend = p + i3;
-  std::int32_t x = static_cast<std::int32_t>(digits8(p + i5, nexp));
-  if (x > 99999) x = 99999;
-  t.hasexp = nexp > 0;
-  t.exp = ((c.minus >> i4) & static_cast<std::uint64_t>(es)) ? -x : x;
-  t.end = p + i6;
-  return i6;
 }
 #endif
 
