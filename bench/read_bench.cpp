@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   }
   // In batches, as the block transfer reads, in each build of the block
   // reader that this processor runs.
-  double bestmany[3] = {1e30, 1e30, 1e30};
+  double bestmany[4] = {1e30, 1e30, 1e30, 1e30};
   static double vals[1024];
   textio::simd top = textio::simdbest();
   for (int rep = 0; rep < 5; ++rep) {

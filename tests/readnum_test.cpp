@@ -228,7 +228,7 @@ TEST(NumberReading, RewindReplaysOrSeeks) {
 // signs, points and exponent letters where they belong or one too many,
 // integer and fraction runs that fill 16 bytes or pass them, exponents of
 // up to 6 digits, mantissas around 2^53 and powers of ten around 10^22.
-std::string edgetoken(std::mt19937_64& g) {
+std::string edgetoken(std::mt19937_64& g, bool shortrun) {
   auto digits = [&](int n) {
     std::string d;
     for (int i = 0; i < n; ++i) d += static_cast<char>('0' + g() % 10);
@@ -241,8 +241,8 @@ std::string edgetoken(std::mt19937_64& g) {
     default: break;
   }
   int ni = static_cast<int>(g() % 18), nf = static_cast<int>(g() % 18);
-  if (g() % 3 == 0) ni = static_cast<int>(g() % 4), nf = static_cast<int>(g() % 4);
-  t += g() % 8 == 0 ? "9007199254740993" : digits(ni);
+  if (shortrun || g() % 3 == 0) ni = static_cast<int>(g() % 4), nf = static_cast<int>(g() % 4);
+  t += g() % 8 == 0 && !shortrun ? "9007199254740993" : digits(ni);
   if (g() % 4) t += '.';
   if (g() % 40 == 0) t += '.';
   t += digits(nf);
@@ -250,26 +250,69 @@ std::string edgetoken(std::mt19937_64& g) {
     t += "eE"[g() % 2];
     if (g() % 3) t += "+-"[g() % 2];
     if (g() % 40 == 0) t += "+-"[g() % 2];
-    t += g() % 5 == 0 ? std::to_string(20 + g() % 5) : digits(static_cast<int>(g() % 7));
+    switch (g() % 4) {
+      case 0: t += std::to_string(20 + g() % 5); break;  // around 10^22
+      case 1: t += (g() % 2 ? "1" : "") + std::string(g() % 5, '0') + std::to_string(g() % 23); break;  // 4 digits and more
+      default: t += digits(static_cast<int>(g() % 7)); break;
+    }
   }
-  if (g() % 10 == 0) t.insert(g() % (t.size() + 1), 1, ".+-eE"[g() % 5]);  // a byte out of place
+  if (g() % (shortrun ? 12 : 5) == 0) t.insert(g() % (t.size() + 1), 1, ".+-eE"[g() % 5]);  // a byte out of place
   return t;
 }
 
+// The builds of the block reader that this processor runs.
+std::vector<textio::simd> levels() {
+  std::vector<textio::simd> l;
+  textio::simd keep = textio::simdnow();
+  for (textio::simd v : {textio::simd::none, textio::simd::sse2, textio::simd::avx2, textio::simd::avx512})
+    if (textio::simduse(v) == v) l.push_back(v);
+  textio::simduse(keep);
+  return l;
+}
+
+// Reads bytes in batches of sizes from g with the block reader in build
+// level, and one reading at a time with the byte path: the same values,
+// results and positions, batch after batch, until both fail for good.
+void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64& g, const std::string& what) {
+  textio::simd keep = textio::simdnow();
+  textio::simduse(level);
+  bytesfile a(bytes), b(bytes);
+  std::vector<double> va(4096), vb(4096);
+  std::int64_t last = -1;
+  for (int batch = 0;; ++batch) {
+    int n = static_cast<int>(g() % 700) + 1, got = 0, gotb = 0, rb = 1;
+    int ra = textio::readmany(a.s, va.data(), n, got);
+    while (gotb < n && (rb = textio::readnum_slow(b.s, vb[gotb])) == 1) ++gotb;
+    if (gotb == n) rb = 1;
+    std::string at = std::string(textio::simdname(level)) + " " + what + " batch " + std::to_string(batch);
+    ASSERT_EQ(got, gotb) << at;
+    ASSERT_EQ(ra, rb) << at;
+    for (int i = 0; i < got; ++i)
+      ASSERT_EQ(std::memcmp(&va[i], &vb[i], sizeof(double)), 0) << at << " number " << i << ": " << show(va[i])
+                                                                  << " want " << show(vb[i]);
+    std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
+    ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
+    ASSERT_EQ(textio::inline_of_pos(a.s), textio::inline_of_pos(b.s)) << at;
+    // After a failure the next reading starts afresh or fails for good at
+    // the same byte: stop once both streams fail without moving.
+    if (ra == -1) break;
+    if (ra == 0 && off == last) break;
+    last = ra == 0 ? off : -1;
+  }
+  textio::simduse(keep);
+}
+
 // Readings in batches (a block of tokens at a time where the buffer allows)
-// against the byte path one reading at a time: the same values, results
-// and positions, batch after batch, across refills; in every build of the
-// block reader that this processor runs.
+// against the byte path one reading at a time, across refills, in every
+// build of the block reader that this processor runs.
 TEST(NumberReading, BatchesMatchTheBytePath) {
   const char alphabet[] = "0123456789012345678901234567890123456789..--+eE        \t\r\n\n\nx";
-  textio::simd keep = textio::simdnow();
-  for (textio::simd level : {textio::simd::none, textio::simd::sse2, textio::simd::avx2}) {
-    if (textio::simduse(level) != level) continue;
+  for (textio::simd level : levels()) {
     std::mt19937_64 g(5);
     for (int round = 0; round < 60; ++round) {
       std::string bytes;
       std::size_t size = g() % (3 * textio::incap) + 1;
-      int kind = round % 3;  // random grammar bytes, rows of numbers, edge tokens
+      int kind = round % 4;  // random grammar bytes, rows of numbers, edge tokens, short ones
       while (bytes.size() < size) {
         if (kind == 0) {
           bytes += alphabet[g() % (sizeof alphabet - 2)];  // no 'x' but at the very end
@@ -280,39 +323,34 @@ TEST(NumberReading, BatchesMatchTheBytePath) {
           if (g() % 97 == 0) bytes += std::string(g() % 120, '7');
           bytes += g() % 4 ? " " : "\n";
         } else {
-          bytes += edgetoken(g);
+          bytes += edgetoken(g, kind == 3);
           bytes += " \t\n\r"[g() % 4];
           if (g() % 30 == 0) bytes += "\v\f"[g() % 2];
         }
       }
       if (round % 4 == 3) bytes += "x";
-      bytesfile a(bytes), b(bytes);
-      std::vector<double> va(4096), vb(4096);
-      std::int64_t last = -1;
-      for (int batch = 0;; ++batch) {
-        int n = static_cast<int>(g() % 700) + 1, got = 0, gotb = 0, rb = 1;
-        int ra = textio::readmany(a.s, va.data(), n, got);
-        while (gotb < n && (rb = textio::readnum_slow(b.s, vb[gotb])) == 1) ++gotb;
-        if (gotb == n) rb = 1;
-        std::string at = std::string(textio::simdname(level)) + " round " + std::to_string(round) + " batch " +
-                         std::to_string(batch);
-        ASSERT_EQ(got, gotb) << at;
-        ASSERT_EQ(ra, rb) << at;
-        for (int i = 0; i < got; ++i)
-          ASSERT_EQ(std::memcmp(&va[i], &vb[i], sizeof(double)), 0) << at << " number " << i << ": " << show(va[i])
-                                                                      << " want " << show(vb[i]);
-        std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
-        ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
-        ASSERT_EQ(textio::inline_of_pos(a.s), textio::inline_of_pos(b.s)) << at;
-        // After a failure the next reading starts afresh or fails for good at
-        // the same byte: stop once both streams fail without moving.
-        if (ra == -1) break;
-        if (ra == 0 && off == last) break;
-        last = ra == 0 ? off : -1;
-      }
+      ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, "round " + std::to_string(round)));
     }
   }
-  textio::simduse(keep);
+}
+
+// Shapes at the edges of the fast paths, each eight times in a row (so that
+// they fill whole steps of four) amid common numbers.
+TEST(NumberReading, EdgeShapesInEveryBuild) {
+  const char* shapes[] = {"1e.5", "12e3", "1.e5", ".5e-3", "-.5", "+1", "1e", "1e+", "1e-", "-0", "+0e0",
+                          "1.5e3.7", "12e5.3", "1-5", "1e5e3", "1..5", "--1", "+-1", ".", "e5", "-e5", "1e22",
+                          "1e23", "1e-22", "1e-23", "9007199254740992", "9007199254740993", "123456789012345",
+                          "1234567890123456", ".000000000000001", "1e0022", "1e00022", "1E+4", "5.e-0",
+                          "-1.5E-0004", "123456789012345e-7", "12345678901234.5", "1.5x", "7+", "0e99999"};
+  for (textio::simd level : levels()) {
+    std::mt19937_64 g(7);
+    for (const char* shape : shapes) {
+      std::string bytes = "0.5 ";
+      for (int i = 0; i < 8; ++i) bytes += std::string(shape) + (i % 3 ? " " : "\n");
+      for (int i = 0; i < 200; ++i) bytes += "2.5e1 ";
+      ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, shape));
+    }
+  }
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ inline wclasses wclassify(const unsigned char* q) {
 inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
   return digits16(q, nint) * pow10u[nfrac] + digits16(q + nint + 1, nfrac);
 }
+constexpr bool group = false;
+inline bool group4(const unsigned char*, const std::uint32_t*, const std::uint32_t*, double*) { return false; }
 #include "textio/readblock.inc"
 }  // namespace sse2
 #endif
@@ -157,9 +159,133 @@ inline wclasses wclassify(const unsigned char* q) {
           m(minus)};
 }
 inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
+constexpr bool group = false;
+inline bool group4(const unsigned char*, const std::uint32_t*, const std::uint32_t*, double*) { return false; }
 }  // namespace
 #include "textio/readblock.inc"
 }  // namespace avx2
+DF_TARGET_END
+
+DF_TARGET_BEGIN(DF_TARGET_AVX512)
+namespace avx512 {
+namespace {
+using avx2::tz;
+using avx2::wsclassify;
+using avx2::wclassify;
+using avx2::mantissa;
+
+// Four tokens a step, each in a 16-byte lane of one vector: the same
+// shape check, parts, digits and conversion as fasttoken() (see there),
+// done on the four at once. The class bitmaps hold four 16-bit fields; a
+// field's lowest set bit is x & ~(x - 1) per field, with no borrow between
+// fields as every field is nonzero where it is taken. Per-token counts
+// come from bit counts of 16-bit lanes. Returns false, having stored
+// nothing, unless all four are tokens of at most 15 bytes that fasttoken()
+// takes; the caller then reads them one at a time.
+inline bool group4(const unsigned char* p, const std::uint32_t* st, const std::uint32_t* en, double* out) {
+  const __m128i len = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(en)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(st)));
+  if (_mm_cmpgt_epu32_mask(len, _mm_set1_epi32(15))) return false;
+  __m512i w = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[0])));
+  w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[1])), 1);
+  w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[2])), 2);
+  w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[3])), 3);
+  auto eq = [&](char c) { return static_cast<std::uint64_t>(_mm512_cmpeq_epi8_mask(w, _mm512_set1_epi8(c))); };
+  std::uint64_t dig = _mm512_cmple_epu8_mask(_mm512_sub_epi8(w, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
+  std::uint64_t dot = eq('.');
+  std::uint64_t exp = _mm512_cmpeq_epi8_mask(_mm512_or_si512(w, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('e'));
+  std::uint64_t minus = eq('-');
+  std::uint64_t sign = eq('+') | minus;
+
+  // fasttoken()'s bitmaps, four fields at once (a length is at most 15,
+  // so each token's end bit lies in its own field).
+  constexpr std::uint64_t ones = 0x0001000100010001ULL;
+  const __m128i len16 = _mm_cvtepi32_epi16(len);
+  std::uint64_t end = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_sllv_epi16(_mm_set1_epi16(1), len16)));
+  std::uint64_t tok = end - ones;
+  std::uint64_t sgbit = sign & ones;
+  std::uint64_t y = (exp & tok) | end;
+  std::uint64_t mend = y & ~(y - ones);
+  std::uint64_t x = (dot & tok) | mend;
+  std::uint64_t low = x & ~(x - ones);  // the first point, else mend
+  std::uint64_t dbit = low & ~mend;
+  std::uint64_t ebit = mend & exp;
+  std::uint64_t esbit = (ebit << 1) & sign;  // an ebit is below its field's top bit
+  if ((tok & ~dig) != (sgbit | dbit | ebit | esbit)) return false;
+
+  // Positions and flags, 16-bit lanes 0-3 of each count.
+  auto count = [](std::uint64_t a, std::uint64_t b) {  // a's counts in lanes 0-3, b's in 4-7
+    return _mm_popcnt_epi16(_mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a)));
+  };
+  __m128i c31 = count(mend - ones, low - ones);   // i3, i1
+  __m128i cde = count(dbit, ebit);                // point?, letter?
+  __m128i cs = count(esbit, sgbit);               // exponent sign?, sign?
+  __m128i cn = count(esbit & minus, sgbit & minus);  // exponent negative?, negative?
+  auto hi = [](__m128i v) { return _mm_srli_si128(v, 8); };
+  __m128i i3 = c31, i1 = hi(c31), i0 = hi(cs);
+  __m128i nint = _mm_sub_epi16(i1, i0);
+  __m128i nfrac = _mm_sub_epi16(_mm_sub_epi16(i3, i1), cde);
+  __m128i i5 = _mm_add_epi16(_mm_add_epi16(i3, hi(cde)), cs);
+  __m128i nexp = _mm_sub_epi16(len16, i5);
+  __m128i nd = _mm_add_epi16(nint, nfrac);
+  if (_mm_mask_cmpeq_epi16_mask(0xF, nd, _mm_setzero_si128()) |
+      _mm_mask_cmpgt_epi16_mask(0xF, nexp, _mm_set1_epi16(4)))
+    return false;
+
+  // Each token's counts spread over its lane's bytes.
+  __m512i counts = _mm512_inserti32x4(
+      _mm512_castsi128_si512(_mm_packus_epi16(_mm_unpacklo_epi64(nd, nint), _mm_unpacklo_epi64(i0, i5))),
+      _mm_packus_epi16(nexp, _mm_setzero_si128()), 1);
+  const __m512i lane = _mm512_set_epi64(0x0303030303030303, 0x0303030303030303, 0x0202020202020202,
+                                        0x0202020202020202, 0x0101010101010101, 0x0101010101010101, 0, 0);
+  auto spread = [&](int at) { return _mm512_permutexvar_epi8(_mm512_add_epi8(lane, _mm512_set1_epi8(static_cast<char>(at))), counts); };
+  const __m512i iota = _mm512_set_epi64(0x0F0E0D0C0B0A0908, 0x0706050403020100, 0x0F0E0D0C0B0A0908, 0x0706050403020100,
+                                        0x0F0E0D0C0B0A0908, 0x0706050403020100, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+  const __m512i sixteen = _mm512_set1_epi8(16);
+
+  // Mantissa digits right-aligned (the point skipped), then as in
+  // mantissa16(): pairs, quads, eights, and eight-by-eight in 64 bits.
+  __m512i kd = _mm512_sub_epi8(_mm512_add_epi8(iota, spread(0)), sixteen);  // digit index, < 0 in front
+  __m512i src = _mm512_add_epi8(spread(8), kd);
+  src = _mm512_mask_add_epi8(src, _mm512_cmpge_epi8_mask(kd, spread(4)), src, _mm512_set1_epi8(1));
+  __m512i d = _mm512_maskz_shuffle_epi8(_mm512_cmpge_epi8_mask(kd, _mm512_setzero_si512()), w, src);
+  d = _mm512_subs_epu8(d, _mm512_set1_epi8('0'));
+  __m512i t = _mm512_maddubs_epi16(d, _mm512_set1_epi16(0x010A));  // bytes 10, 1
+  t = _mm512_madd_epi16(t, _mm512_set1_epi32(0x00010064));           // 100, 1
+  t = _mm512_packus_epi32(t, t);
+  t = _mm512_madd_epi16(t, _mm512_set1_epi32(0x00012710));           // 10000, 1
+  t = _mm512_add_epi64(_mm512_mul_epu32(t, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(t, 32));
+  __m256i wm = _mm512_castsi512_si256(_mm512_permutexvar_epi64(_mm512_set_epi64(0, 0, 0, 0, 6, 4, 2, 0), t));
+
+  // Exponent digits right-aligned, as a four-digit value in each lane's
+  // last 32 bits.
+  __m512i ke = _mm512_sub_epi8(_mm512_add_epi8(iota, spread(16)), sixteen);
+  __m512i e = _mm512_maskz_shuffle_epi8(_mm512_cmpge_epi8_mask(ke, _mm512_setzero_si512()), w,
+                                        _mm512_add_epi8(spread(12), ke));
+  e = _mm512_subs_epu8(e, _mm512_set1_epi8('0'));
+  e = _mm512_madd_epi16(_mm512_maddubs_epi16(e, _mm512_set1_epi16(0x010A)), _mm512_set1_epi32(0x00010064));
+  __m128i xv = _mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3), e));
+
+  // The decimal exponent and Clinger's conversion, as in fasttoken().
+  __m128i eneg = _mm_cvtepu16_epi32(cn);
+  __m128i e10 = _mm_sub_epi32(_mm_add_epi32(_mm_xor_si128(xv, _mm_sub_epi32(_mm_setzero_si128(), eneg)), eneg),
+                              _mm_cvtepu16_epi32(nfrac));
+  __m128i a = _mm_abs_epi32(e10);
+  if (_mm_cmpgt_epu32_mask(a, _mm_set1_epi32(22)) |
+      _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53)))
+    return false;
+  __m256d m = _mm256_cvtepu64_pd(wm);
+  __m256d p10 = _mm256_i32gather_pd(exact10, a, 8);
+  __m256d v = _mm256_mask_blend_pd(_mm_cmpge_epi32_mask(e10, _mm_setzero_si128()), _mm256_div_pd(m, p10),
+                                   _mm256_mul_pd(m, p10));
+  __m256i neg = _mm256_slli_epi64(_mm256_cvtepu16_epi64(hi(cn)), 63);
+  _mm256_storeu_pd(out, _mm256_or_pd(v, _mm256_castsi256_pd(neg)));
+  return true;
+}
+constexpr bool group = true;
+}  // namespace
+#include "textio/readblock.inc"
+}  // namespace avx512
 DF_TARGET_END
 
 #endif
@@ -169,8 +295,12 @@ namespace {
 simd best() {
 #if DATAFAN_X86LEVELS
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"))
-    return simd::avx2;
+  bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bitalg"))
+    return simd::avx512;
+  if (avx2) return simd::avx2;
 #endif
   return DATAFAN_SSE2 ? simd::sse2 : simd::none;
 }
@@ -189,6 +319,7 @@ const char* simdname(simd l) {
     case simd::none: return "none";
     case simd::sse2: return "sse2";
     case simd::avx2: return "avx2";
+    case simd::avx512: return "avx512";
   }
   return "?";
 }
@@ -196,6 +327,7 @@ const char* simdname(simd l) {
 int readmany(instream& s, double* out, int n, int& got) {
   switch (level) {
 #if DATAFAN_X86LEVELS
+    case simd::avx512: return avx512::readmany(s, out, n, got);
     case simd::avx2: return avx2::readmany(s, out, n, got);
 #endif
 #if DATAFAN_SSE2

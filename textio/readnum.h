@@ -15,7 +15,7 @@ int readnum_slow(instream& s, double& out);
 
 // Builds of the block reader, by instruction set: none reads with the byte
 // path alone. The best one the processor runs is chosen at start-up.
-enum class simd { none, sse2, avx2 };
+enum class simd { none, sse2, avx2, avx512 };
 simd simdbest();            // the best build this processor runs
 simd simdnow();             // the build in use
 simd simduse(simd want);    // uses want, or the best below it; returns what is used
