@@ -104,7 +104,8 @@ alignas(16) constexpr shuftable shuf = makeshuf();
 namespace {
 // Byte constants of the target builds, read from memory: built in place
 // (as the compiler otherwise does) each costs two instructions a use, since
-// the cold path's call keeps them from staying in registers across tokens.
+// the calls on the rare paths keep them from staying in registers across
+// tokens.
 enum { kzero, knine, kdot, klow, ke, kplus, kminus, nk };
 alignas(16) unsigned char kb[nk][16];  // not const: never folded into splats
 const bool kset = [] {
