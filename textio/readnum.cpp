@@ -170,6 +170,11 @@ DF_TARGET_END
 DF_TARGET_BEGIN(DF_TARGET_AVX512)
 namespace avx512 {
 namespace {
+// 10^0 to 10^22, exact doubles, as three vectors of eight (the last slot
+// repeats 10^22 and is never chosen).
+alignas(64) constexpr double p10x[24] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e22};
+
 using avx2::tz;
 using avx2::wsclassify;
 using avx2::wclassify;
@@ -276,7 +281,13 @@ inline bool group4(const unsigned char* p, const std::uint32_t* st, const std::u
       _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53)))
     return false;
   __m256d m = _mm256_cvtepu64_pd(wm);
-  __m256d p10 = _mm256_i32gather_pd(exact10, a, 8);
+  // 10^a from the table by permutes, not a gather (microcoded, and slow
+  // where the processor guards against gather data sampling).
+  __m512i ai = _mm512_castsi256_si512(_mm256_cvtepu32_epi64(a));
+  __m512d p16 = _mm512_permutex2var_pd(_mm512_load_pd(p10x), ai, _mm512_load_pd(p10x + 8));  // a & 15
+  __m512d p24 = _mm512_permutexvar_pd(ai, _mm512_load_pd(p10x + 16));                       // 16 + (a & 7)
+  __m256d p10 = _mm512_castpd512_pd256(
+      _mm512_mask_mov_pd(p16, _mm512_cmpge_epu64_mask(ai, _mm512_set1_epi64(16)), p24));
   __m256d v = _mm256_mask_blend_pd(_mm_cmpge_epi32_mask(e10, _mm_setzero_si128()), _mm256_div_pd(m, p10),
                                    _mm256_mul_pd(m, p10));
   __m256i neg = _mm256_slli_epi64(_mm256_cvtepu16_epi64(hi(cn)), 63);
