@@ -47,10 +47,11 @@ struct wclasses {
 };
 
 // A chunk of blocks indexed at a time, and room for its token starts and
-// ends: at most one start and one end every two bytes, and flatten()'s
-// scratch slots.
+// ends: at most one start and one end every two bytes, and the scratch
+// slots that flatten() writes past them.
 constexpr int chunkblocks = 64;
-std::uint32_t tokst[chunkblocks * block / 2 + 8], tokend[chunkblocks * block / 2 + 8];
+constexpr int flatslack = 32;  // a block's bits at most, written whatever their count
+std::uint32_t tokst[chunkblocks * block / 2 + flatslack], tokend[chunkblocks * block / 2 + flatslack];
 
 // A token of the fast path starts in the chunk, and its loads (its 16
 // bytes, the digit loads from its first digit and exponent) reach less
@@ -176,9 +177,30 @@ alignas(64) constexpr double p10x[24] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e22};
 
 using avx2::tz;
-using avx2::wsclassify;
 using avx2::wclassify;
 using avx2::mantissa;
+
+// One compare a class, straight into a mask.
+inline std::uint64_t wsclassify(const unsigned char* p) {
+  __m512i v = _mm512_loadu_si512(p);
+  return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')) |
+         _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(0x09)), _mm512_set1_epi8(4));
+}
+
+// flatten() by one compress: the byte offsets 0 to 63 where m has bits,
+// packed, then widened sixteen at a time (a block has at most 32).
+inline void flatten(std::uint64_t m, std::uint32_t base, std::uint32_t* out, int& n) {
+  const __m512i iota = _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
+                                        0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+  static_assert(flatslack >= 32, "two sixteens written whatever the count");
+  __m512i at = _mm512_maskz_compress_epi8(m, iota);
+  __m512i b = _mm512_set1_epi32(static_cast<int>(base));
+  std::uint32_t* o = out + n;
+  _mm512_storeu_si512(o, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(at)), b));
+  _mm512_storeu_si512(o + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(at, 1)), b));
+  n += std::popcount(m);
+}
+#define DF_OWN_FLATTEN 1
 
 // Four tokens a step, each in a 16-byte lane of one vector: the same
 // shape check, parts, digits and conversion as fasttoken() (see there),
@@ -297,6 +319,7 @@ inline bool group4(const unsigned char* p, const std::uint32_t* st, const std::u
 constexpr bool group = true;
 }  // namespace
 #include "textio/readblock.inc"
+#undef DF_OWN_FLATTEN
 }  // namespace avx512
 DF_TARGET_END
 
@@ -310,7 +333,8 @@ simd best() {
   bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
   if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bitalg"))
+      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+      __builtin_cpu_supports("avx512bitalg"))
     return simd::avx512;
   if (avx2) return simd::avx2;
 #endif
