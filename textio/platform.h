@@ -7,7 +7,7 @@
 // - IEEE 754 binary64 and binary32, evaluated in their own precision
 //   (FLT_EVAL_METHOD 0): Clinger's conversion and the narrowing to single
 //   precision round exactly once.
-// - SSE2 on x86-64: the block scanner and the line-feed count. Defining
+// - SSE2 on x86-64: the block reader and the line-feed count. Defining
 //   DATAFAN_PORTABLE builds the portable byte paths alone.
 // - AVX2 (with BMI1/2, SSSE3, SSE4.1), and AVX-512 (BW, VL, DQ, VBMI,
 //   VBMI2, BITALG): further builds of the block reader, compiled for those

@@ -23,8 +23,9 @@ const char* simdname(simd l);
 
 // Up to n readings into out[0] onward, one after another: stops at the
 // first reading that yields no number and returns its result (0 or -1), or
-// returns 1 after n numbers; got is the numbers stored. Where a token span
-// of data is held it reads a block of tokens at a time.
+// returns 1 after n numbers; got is the numbers stored. Where blocks of
+// data and a token span after them are held it reads with the block reader
+// (textio/readblock.inc), else with the byte path.
 int readmany(instream& s, double* out, int n, int& got);
 
 // One reading.
