@@ -10,10 +10,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "textio/readnum.h"
@@ -21,44 +23,40 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   auto s = std::make_unique<textio::instream>();
-  double best = 1e30, bestfc = 1e30, sink = 0;
-  long count = 0;
-  for (int rep = 0; rep < 5; ++rep) {
+  double sink = 0, bestfc = 1e30;
+  // Nanoseconds a number over one pass of the file, in batches of n.
+  static double vals[1024];
+  auto pass = [&](int n) {
     int fd = open(argv[1], O_RDONLY);
-    if (fd < 0) return 1;
+    if (fd < 0) std::exit(1);
     textio::inopen(*s, fd);
     auto t0 = std::chrono::steady_clock::now();
-    double v;
-    count = 0;
-    while (textio::readnum(*s, v) == 1) sink += v, ++count;
+    long count = 0;
+    for (int got = 0, r = 1; r == 1;) {
+      r = textio::readmany(*s, vals, n, got);
+      for (int i = 0; i < got; ++i) sink += vals[i];
+      count += got;
+    }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    best = std::min(best, ns / static_cast<double>(count));
     close(fd);
-  }
-  // In batches, as the block transfer reads, in each build of the block
-  // reader that this processor runs.
-  double bestmany[4] = {1e30, 1e30, 1e30, 1e30};
-  static double vals[1024];
+    return std::pair{ns / static_cast<double>(count), count};
+  };
+  // One reading a call (readnum), then batches as the block transfer reads,
+  // in each build of the block reader that this processor runs.
   textio::simd top = textio::simdbest();
+  constexpr int nlevels = static_cast<int>(textio::simd::avx512) + 1;
+  double best = 1e30, bestmany[nlevels] = {1e30, 1e30, 1e30, 1e30};
+  long count = 0;
   for (int rep = 0; rep < 5; ++rep) {
+    auto [ns, c] = pass(1);
+    best = std::min(best, ns);
+    count = c;
     for (int l = 0; l <= static_cast<int>(top); ++l) {
       textio::simduse(static_cast<textio::simd>(l));
-      int fd = open(argv[1], O_RDONLY);
-      if (fd < 0) return 1;
-      textio::inopen(*s, fd);
-      auto t0 = std::chrono::steady_clock::now();
-      long n = 0;
-      for (int got = 0, r = 1; r == 1;) {
-        r = textio::readmany(*s, vals, 1024, got);
-        for (int i = 0; i < got; ++i) sink += vals[i];
-        n += got;
-      }
-      double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-      bestmany[l] = std::min(bestmany[l], ns / static_cast<double>(n));
-      close(fd);
+      bestmany[l] = std::min(bestmany[l], pass(1024).first);
     }
+    textio::simduse(top);
   }
-  textio::simduse(top);
   // The same tokens through from_chars.
   std::string text;
   {

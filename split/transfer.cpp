@@ -63,13 +63,11 @@ static bool writefile(int i, std::int32_t rows) {
   for (std::int32_t r = 0; r < rows; ++r) {
     p = textio::putpair(p, c1txt + r * textio::c1span, c1len[r], col[r]);
     if (static_cast<std::size_t>(p - out.buf) >= textio::outcap) {
-      out.len = static_cast<std::size_t>(p - out.buf);
-      if (!textio::outflush(out)) return false;
+      if (!textio::outflush(out, p)) return false;
       p = out.buf;
     }
   }
-  out.len = static_cast<std::size_t>(p - out.buf);
-  return textio::outflush(out);
+  return textio::outflush(out, p);
 }
 
 // Appends the block's rows to every output file in turn, column 1 rendered

@@ -6,9 +6,9 @@
 
 namespace textio {
 
-bool outflush(outbuf& o) {
+bool outflush(const outbuf& o, const char* end) {
   const char* p = o.buf;
-  std::size_t n = o.len;
+  std::size_t n = static_cast<std::size_t>(end - p);
   while (n) {
     ssize_t w = ::write(o.fd, p, n);
     if (w < 0 && errno == EINTR) continue;
@@ -16,7 +16,6 @@ bool outflush(outbuf& o) {
     p += w;
     n -= static_cast<std::size_t>(w);
   }
-  o.len = 0;
   return true;
 }
 

@@ -42,14 +42,14 @@ inline char* putpair(char* p, const char* a, int n, float v) {
 // Meant for static storage: no member initializers, so that the zeroed
 // buffer costs nothing in the executable file.
 struct outbuf {
-  int fd;          // set by the writer before each use
-  std::size_t len;
+  int fd;  // set by the writer before each use
   // Room past outcap for the line that crosses it and the slot's over-move.
   alignas(64) char buf[outcap + linemax + c1span];
 };
 
-// Writes the buffer's bytes to its descriptor, every write checked; false
-// when one fails (a full disk, an I/O error, a pipe with no reader).
-bool outflush(outbuf& o);
+// Writes the buffer's bytes up to end to its descriptor, every write
+// checked; false when one fails (a full disk, an I/O error, a pipe with no
+// reader).
+bool outflush(const outbuf& o, const char* end);
 
 }  // namespace textio

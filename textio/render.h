@@ -32,4 +32,3 @@ char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
 }  // namespace textio
 
 #include "textio/renderfast.h"
-

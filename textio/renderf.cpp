@@ -26,8 +26,6 @@
 
 namespace textio {
 
-
-
 static constexpr std::uint64_t p16 = 10000000000000000ULL;
 static constexpr std::uint64_t p17 = 100000000000000000ULL;
 
