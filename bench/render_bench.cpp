@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Nanoseconds per rendered value: datafan's float paths and general path
-// against snprintf("%14.7e") and std::to_chars.
+// against snprintf("%14.7e") and std::to_chars; the column renderer in
+// pieces of 512 values, as the transfer renders them, in each build.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "textio/readnum.h"
 #include "textio/render.h"
+#include "textio/rendercol.h"
 
 // Best of 7 passes over the values: the machine's noise only adds time.
 template <class F>
@@ -19,6 +22,25 @@ static double nsper(const std::vector<float>& v, F f) {
   for (int rep = 0; rep < 7; ++rep) {
     auto t0 = std::chrono::steady_clock::now();
     for (float x : v) sink += static_cast<unsigned>(f(buf, x) - buf) + static_cast<unsigned char>(buf[3]);
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    best = std::min(best, ns / static_cast<double>(v.size()));
+  }
+  if (sink == 42) std::puts("");
+  return best;
+}
+
+// The same for the column renderer, 512 values a call into one piece.
+static double colper(const std::vector<float>& v) {
+  static char slots[512 * textio::slotspan];
+  static unsigned char len[512];
+  unsigned sink = 0;
+  double best = 1e30;
+  for (int rep = 0; rep < 7; ++rep) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i + 512 <= v.size(); i += 512) {
+      textio::putcol(v.data() + i, 512, slots, len);
+      sink += len[i % 512] + static_cast<unsigned char>(slots[3]);
+    }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     best = std::min(best, ns / static_cast<double>(v.size()));
   }
@@ -43,6 +65,13 @@ int main() {
   double d = nsper(v, [](char* b, float x) { return b + std::snprintf(b, 64, "%14.7e", static_cast<double>(x)); });
   double t = nsper(v, [](char* b, float x) { return std::to_chars(b, b + 64, x, std::chars_format::scientific, 7).ptr; });
   std::printf("putf (float path)      %6.1f ns/value\n", a);
+  for (textio::simd l : {textio::simd::avx512, textio::simd::none}) {
+    if (l == textio::simd::avx512 && textio::simdbest() != l) continue;
+    textio::simduse(l);
+    std::printf("putcol %-6s          %6.1f ns/value (pieces of 512)%s\n", l == textio::simd::none ? "putf" : "avx512",
+                colper(v), l == textio::simdbest() ? ", in use" : "");
+  }
+  textio::simduse(textio::simdbest());
   std::printf("putfint (integer path) %6.1f ns/value\n", i);
   std::printf("putexact (exact path)  %6.1f ns/value\n", c);
   std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);

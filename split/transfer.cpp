@@ -6,7 +6,7 @@
 #include "split/state.h"
 #include "textio/outbuf.h"
 #include "textio/readnum.h"
-#include "textio/render.h"
+#include "textio/rendercol.h"
 
 namespace split {
 
@@ -14,8 +14,14 @@ namespace split {
 static float store[storecols * MM];
 
 // Column 1 rendered once a block and copied into every file's lines.
-static char c1txt[MM * textio::c1span];
+static char c1txt[MM * textio::slotspan];
 static unsigned char c1len[MM];
+
+// The other column's values rendered a piece at a time, the piece's texts
+// kept in the first-level cache until its lines are built.
+constexpr int piece = 512;
+static char vtxt[piece * textio::slotspan];
+static unsigned char vlen[piece];
 
 static textio::outbuf out;
 
@@ -60,11 +66,17 @@ static bool writefile(int i, std::int32_t rows) {
   const float* col = store + i * MM;
   out.fd = outfd[i];
   char* p = out.buf;
-  for (std::int32_t r = 0; r < rows; ++r) {
-    p = textio::putpair(p, c1txt + r * textio::c1span, c1len[r], col[r]);
-    if (static_cast<std::size_t>(p - out.buf) >= textio::outcap) {
-      if (!textio::outflush(out, p)) return false;
-      p = out.buf;
+  for (std::int32_t r0 = 0; r0 < rows; r0 += piece) {
+    int n = rows - r0 < piece ? static_cast<int>(rows - r0) : piece;
+    textio::putcol(col + r0, n, vtxt, vlen);
+    const char* a = c1txt + r0 * textio::slotspan;
+    const unsigned char* na = c1len + r0;
+    for (int r = 0; r < n; ++r) {
+      p = textio::putpair(p, a + r * textio::slotspan, na[r], vtxt + r * textio::slotspan, vlen[r]);
+      if (static_cast<std::size_t>(p - out.buf) >= textio::outcap) {
+        if (!textio::outflush(out, p)) return false;
+        p = out.buf;
+      }
     }
   }
   return textio::outflush(out, p);
@@ -73,9 +85,7 @@ static bool writefile(int i, std::int32_t rows) {
 // Appends the block's rows to every output file in turn, column 1 rendered
 // once for all of them.
 static bool writeblock(std::int32_t rows) {
-  for (std::int32_t r = 0; r < rows; ++r)
-    c1len[r] = static_cast<unsigned char>(textio::putf(c1txt + r * textio::c1span, store[r]) -
-                                          (c1txt + r * textio::c1span));
+  textio::putcol(store, rows, c1txt, c1len);
   for (int i = 1; i < ncol; ++i) {
     if (!writefile(i, rows)) {
       std::printf(" Failed to write file: %s \n", names[i].c_str());

@@ -91,13 +91,14 @@ TEST(LineFormat, SpecialValues) {
 }
 
 TEST(LineFormat, WholeLines) {
-  // The transfer's way: the first value rendered into its slot once, then
-  // each line from the slot.
+  // The transfer's way: both values rendered into slots, then the line
+  // from the slots.
   auto line = [](float a, float b) {
-    char c1[textio::c1span + textio::valmax];
-    int n = static_cast<int>(textio::putf(c1, a) - c1);
-    char buf[textio::linemax + textio::c1span];
-    return std::string(buf, textio::putpair(buf, c1, n, b));
+    char sa[textio::slotspan], sb[textio::slotspan];
+    int na = static_cast<int>(textio::putf(sa, a) - sa);
+    int nb = static_cast<int>(textio::putf(sb, b) - sb);
+    char buf[textio::linemax + textio::slotspan];
+    return std::string(buf, textio::putpair(buf, sa, na, sb, nb));
   };
   EXPECT_EQ(line(0.5, -2.25), "5.0000000e-001 -2.2500000e+000\r\n");
   EXPECT_EQ(line(static_cast<float>(0.001), static_cast<float>(1234.5)), "1.0000000e-003 1.2345000e+003\r\n");

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "textio/render.h"
+#include "textio/rendercol.h"
 
 namespace textio {
 
@@ -18,11 +18,6 @@ constexpr std::size_t outcap = DATAFAN_OUTCAP;
 constexpr std::size_t outcap = std::size_t{1} << 20;
 #endif
 
-// A rendered first value kept for many lines: a slot of c1span bytes, moved
-// whole (one fixed-size move) and advanced by its length.
-constexpr int c1span = 16;
-static_assert(c1span >= valmax, "a slot holds the longest value");
-
 // The line's end: CR LF, whatever the platform.
 inline char* puteol(char* p) {
   p[0] = '\r';
@@ -30,13 +25,15 @@ inline char* puteol(char* p) {
   return p + 2;
 }
 
-// One output line: the first value's text (n bytes of a c1span slot at a),
-// one blank, the second value, the line's end.
-inline char* putpair(char* p, const char* a, int n, float v) {
-  std::memcpy(p, a, c1span);
-  p += n;
+// One output line from two rendered values (textio/rendercol.h's slots):
+// the first value's text (na bytes of the slot at a), one blank, the
+// second's (nb bytes at b), the line's end. Each slot is moved whole.
+inline char* putpair(char* p, const char* a, int na, const char* b, int nb) {
+  std::memcpy(p, a, slotspan);
+  p += na;
   *p++ = ' ';
-  return puteol(putf(p, v));
+  std::memcpy(p, b, slotspan);
+  return puteol(p + nb);
 }
 
 // Meant for static storage: no member initializers, so that the zeroed
@@ -44,7 +41,7 @@ inline char* putpair(char* p, const char* a, int n, float v) {
 struct outbuf {
   int fd;  // set by the writer before each use
   // Room past outcap for the line that crosses it and the slot's over-move.
-  alignas(64) char buf[outcap + linemax + c1span];
+  alignas(64) char buf[outcap + linemax + slotspan];
 };
 
 // Writes the buffer's bytes up to end to its descriptor, every write

@@ -334,7 +334,7 @@ simd best() {
   if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
       __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-      __builtin_cpu_supports("avx512bitalg"))
+      __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("avx512ifma"))
     return simd::avx512;
   if (avx2) return simd::avx2;
 #endif

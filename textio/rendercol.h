@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// A column of single-precision values rendered into fixed slots, many at a
+// time: the texts that the output lines are then assembled from.
+#pragma once
+
+#include "textio/render.h"
+
+namespace textio {
+
+// A value's text in a slot of slotspan bytes, moved whole (one fixed-size
+// move) and advanced by its length.
+constexpr int slotspan = 16;
+static_assert(slotspan >= valmax, "a slot holds the longest value");
+
+// Renders v[0] to v[n - 1] into slots[i * slotspan] onward, with their
+// lengths in len[i]: the texts putf gives, bytes after them unspecified.
+// With AVX-512 (and its 52-bit multiplies) eight values a step, where
+// textio/readnum.h's simdnow() is that build; else putf, value by value.
+void putcol(const float* v, int n, char* slots, unsigned char* len);
+
+// The value-by-value way, the reference of the other.
+void putcol_slow(const float* v, int n, char* slots, unsigned char* len);
+
+}  // namespace textio
