@@ -7,7 +7,9 @@
 // the scanning).
 //
 //   read_bench INPUT
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,10 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   auto s = std::make_unique<textio::instream>();
-  double sink = 0, bestfc = 1e30;
+  // The values are folded in by XOR of their bits: a sum would add a chain
+  // of dependent additions (four cycles each) to every number's time.
+  std::uint64_t sink = 0;
+  double bestfc = 1e30;
   // Nanoseconds a number over one pass of the file, in batches of n.
   static double vals[1024];
   auto pass = [&](int n) {
@@ -34,7 +39,7 @@ int main(int argc, char** argv) {
     long count = 0;
     for (int got = 0, r = 1; r == 1;) {
       r = textio::readmany(*s, vals, n, got);
-      for (int i = 0; i < got; ++i) sink += vals[i];
+      for (int i = 0; i < got; ++i) sink ^= std::bit_cast<std::uint64_t>(vals[i]);
       count += got;
     }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
     for (auto& t : toks) {
       double v = 0;
       std::from_chars(t.first, t.second, v);
-      sink += v;
+      sink ^= std::bit_cast<std::uint64_t>(v);
     }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     bestfc = std::min(bestfc, ns / static_cast<double>(toks.size()));

@@ -51,7 +51,10 @@ struct wclasses {
 // slots that flatten() writes past them.
 constexpr int chunkblocks = 64;
 constexpr int flatslack = 32;  // a block's bits at most, written whatever their count
-std::uint32_t tokst[chunkblocks * block / 2 + flatslack], tokend[chunkblocks * block / 2 + flatslack];
+// Offsets in the chunk: 16 bits hold them.
+using tokpos = std::uint16_t;
+static_assert(chunkblocks * block <= 65536, "a chunk's offsets fit 16 bits");
+tokpos tokst[chunkblocks * block / 2 + flatslack], tokend[chunkblocks * block / 2 + flatslack];
 
 // A token of the fast path starts in the chunk, and its loads (its 16
 // bytes, the digit loads from its first digit and exponent) reach less
@@ -72,7 +75,7 @@ inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
   return digits16(q, nint) * pow10u[nfrac] + digits16(q + nint + 1, nfrac);
 }
 constexpr bool group = false;
-inline bool group4(const unsigned char*, const std::uint32_t*, const std::uint32_t*, double*) { return false; }
+inline bool group4(const unsigned char*, const tokpos*, const tokpos*, double*) { return false; }
 #include "textio/readblock.inc"
 }  // namespace sse2
 #endif
@@ -162,7 +165,7 @@ inline wclasses wclassify(const unsigned char* q) {
 }
 inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
 constexpr bool group = false;
-inline bool group4(const unsigned char*, const std::uint32_t*, const std::uint32_t*, double*) { return false; }
+inline bool group4(const unsigned char*, const tokpos*, const tokpos*, double*) { return false; }
 }  // namespace
 #include "textio/readblock.inc"
 }  // namespace avx2
@@ -188,16 +191,14 @@ inline std::uint64_t wsclassify(const unsigned char* p) {
 }
 
 // flatten() by one compress: the byte offsets 0 to 63 where m has bits,
-// packed, then widened sixteen at a time (a block has at most 32).
-inline void flatten(std::uint64_t m, std::uint32_t base, std::uint32_t* out, int& n) {
+// packed, then widened, the first 32 of them (a block has at most 32).
+inline void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) {
   const __m512i iota = _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
                                         0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
-  static_assert(flatslack >= 32, "two sixteens written whatever the count");
+  static_assert(flatslack >= 32, "32 written whatever the count");
   __m512i at = _mm512_maskz_compress_epi8(m, iota);
-  __m512i b = _mm512_set1_epi32(static_cast<int>(base));
-  std::uint32_t* o = out + n;
-  _mm512_storeu_si512(o, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(at)), b));
-  _mm512_storeu_si512(o + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(at, 1)), b));
+  __m512i b = _mm512_set1_epi16(static_cast<short>(base));
+  _mm512_storeu_si512(out + n, _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(at)), b));
   n += std::popcount(m);
 }
 #define DF_OWN_FLATTEN 1
@@ -210,10 +211,10 @@ inline void flatten(std::uint64_t m, std::uint32_t base, std::uint32_t* out, int
 // come from bit counts of 16-bit lanes. Returns false, having stored
 // nothing, unless all four are tokens of at most 15 bytes that fasttoken()
 // takes; the caller then reads them one at a time.
-inline bool group4(const unsigned char* p, const std::uint32_t* st, const std::uint32_t* en, double* out) {
-  const __m128i len = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(en)),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(st)));
-  if (_mm_cmpgt_epu32_mask(len, _mm_set1_epi32(15))) return false;
+inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
+  const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
+  if (_mm_mask_cmpgt_epu16_mask(0xF, len16, _mm_set1_epi16(15))) return false;
   __m512i w = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[0])));
   w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[1])), 1);
   w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[2])), 2);
@@ -228,7 +229,6 @@ inline bool group4(const unsigned char* p, const std::uint32_t* st, const std::u
   // fasttoken()'s bitmaps, four fields at once (a length is at most 15,
   // so each token's end bit lies in its own field).
   constexpr std::uint64_t ones = 0x0001000100010001ULL;
-  const __m128i len16 = _mm_cvtepi32_epi16(len);
   std::uint64_t end = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_sllv_epi16(_mm_set1_epi16(1), len16)));
   std::uint64_t tok = end - ones;
   std::uint64_t sgbit = sign & ones;
