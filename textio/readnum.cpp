@@ -76,6 +76,7 @@ inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
 }
 constexpr bool group = false;
 inline bool group4(const unsigned char*, const tokpos*, const tokpos*, double*) { return false; }
+inline int group8(const unsigned char*, const tokpos*, const tokpos*, double*) { return 0; }
 #include "textio/readblock.inc"
 }  // namespace sse2
 #endif
@@ -166,6 +167,7 @@ inline wclasses wclassify(const unsigned char* q) {
 inline std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
 constexpr bool group = false;
 inline bool group4(const unsigned char*, const tokpos*, const tokpos*, double*) { return false; }
+inline int group8(const unsigned char*, const tokpos*, const tokpos*, double*) { return 0; }
 }  // namespace
 #include "textio/readblock.inc"
 }  // namespace avx2
@@ -211,7 +213,13 @@ inline void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) {
 // come from bit counts of 16-bit lanes. Returns false, having stored
 // nothing, unless all four are tokens of at most 15 bytes that fasttoken()
 // takes; the caller then reads them one at a time.
-inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
+// Four tokens' parts for Clinger's conversion: mantissas (wm), decimal
+// exponents (e10) and signs (cn's upper 64 bits, a 16-bit field each).
+struct parts4 {
+  __m256i wm;
+  __m128i e10, cn;
+};
+inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, parts4& r) {
   const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
   if (_mm_mask_cmpgt_epu16_mask(0xF, len16, _mm_set1_epi16(15))) return false;
@@ -302,19 +310,52 @@ inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, d
   if (_mm_cmpgt_epu32_mask(a, _mm_set1_epi32(22)) |
       _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53)))
     return false;
-  __m256d m = _mm256_cvtepu64_pd(wm);
+  r = {wm, e10, cn};
+  return true;
+}
+
+// Clinger's conversion of eight tokens' parts, as in todouble(): w exact
+// (at most 2^53), 10^|e| exact (|e| <= 22), so one multiply or divide
+// rounds once. Four tokens take the lower lanes, zeros in the others.
+inline __m512d clinger8(__m512i wm, __m256i e10, __m512i neg) {
+  __m512d m = _mm512_cvtepu64_pd(wm);
+  __m256i a = _mm256_abs_epi32(e10);
   // 10^a from the table by permutes, not a gather (microcoded, and slow
   // where the processor guards against gather data sampling).
-  __m512i ai = _mm512_castsi256_si512(_mm256_cvtepu32_epi64(a));
+  __m512i ai = _mm512_cvtepu32_epi64(a);
   __m512d p16 = _mm512_permutex2var_pd(_mm512_load_pd(p10x), ai, _mm512_load_pd(p10x + 8));  // a & 15
   __m512d p24 = _mm512_permutexvar_pd(ai, _mm512_load_pd(p10x + 16));                       // 16 + (a & 7)
-  __m256d p10 = _mm512_castpd512_pd256(
-      _mm512_mask_mov_pd(p16, _mm512_cmpge_epu64_mask(ai, _mm512_set1_epi64(16)), p24));
-  __m256d v = _mm256_mask_blend_pd(_mm_cmpge_epi32_mask(e10, _mm_setzero_si128()), _mm256_div_pd(m, p10),
-                                   _mm256_mul_pd(m, p10));
-  __m256i neg = _mm256_slli_epi64(_mm256_cvtepu16_epi64(hi(cn)), 63);
-  _mm256_storeu_pd(out, _mm256_or_pd(v, _mm256_castsi256_pd(neg)));
+  __m512d p10 = _mm512_mask_mov_pd(p16, _mm512_cmpge_epu64_mask(ai, _mm512_set1_epi64(16)), p24);
+  __m512d v = _mm512_mask_blend_pd(_mm256_cmpge_epi32_mask(e10, _mm256_setzero_si256()), _mm512_div_pd(m, p10),
+                                   _mm512_mul_pd(m, p10));
+  return _mm512_or_pd(v, _mm512_castsi512_pd(neg));
+}
+inline __m512i sign4(__m128i cn) { return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_srli_si128(cn, 8)), 63); }
+
+inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
+  parts4 a;
+  if (!parse4(p, st, en, a)) return false;
+  __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
+  _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
   return true;
+}
+
+// Eight tokens, the conversion eight-wide: returns how many it read (8;
+// 4 when the second four are not all common tokens; 0).
+inline int group8(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
+  parts4 a, b;
+  if (!parse4(p, st, en, a)) return 0;
+  if (!parse4(p, st + 4, en + 4, b)) {
+    __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
+    _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
+    return 4;
+  }
+  __m512i neg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_castsi512_si256(sign4(a.cn))),
+                                   _mm512_castsi512_si256(sign4(b.cn)), 1);
+  __m512d v = clinger8(_mm512_inserti64x4(_mm512_castsi256_si512(a.wm), b.wm, 1),
+                       _mm256_inserti128_si256(_mm256_castsi128_si256(a.e10), b.e10, 1), neg);
+  _mm512_storeu_pd(out, v);
+  return 8;
 }
 constexpr bool group = true;
 }  // namespace
