@@ -61,7 +61,10 @@ static std::int32_t readblock() {
   return MM;
 }
 
-// Appends the block's rows to output file i, in writes of outcap bytes.
+// Appends the block's rows to output file i, in writes of about outcap
+// bytes: a run of lines that surely fits below outcap goes without a
+// check a line (and without the call on the line loop's path, which would
+// keep its pointers out of registers).
 static bool writefile(int i, std::int32_t rows) {
   const float* col = store + i * MM;
   out.fd = outfd[i];
@@ -71,12 +74,16 @@ static bool writefile(int i, std::int32_t rows) {
     textio::putcol(col + r0, n, vtxt, vlen);
     const char* a = c1txt + r0 * textio::slotspan;
     const unsigned char* na = c1len + r0;
-    for (int r = 0; r < n; ++r) {
-      p = textio::putpair(p, a + r * textio::slotspan, na[r], vtxt + r * textio::slotspan, vlen[r]);
-      if (static_cast<std::size_t>(p - out.buf) >= textio::outcap) {
+    for (int r = 0; r < n;) {
+      std::size_t fit = (textio::outcap - static_cast<std::size_t>(p - out.buf)) / textio::linemax;
+      if (fit == 0) {
         if (!textio::outflush(out, p)) return false;
         p = out.buf;
+        continue;
       }
+      int end = fit < static_cast<std::size_t>(n - r) ? r + static_cast<int>(fit) : n;
+      for (; r < end; ++r)
+        p = textio::putpair(p, a + r * textio::slotspan, na[r], vtxt + r * textio::slotspan, vlen[r]);
     }
   }
   return textio::outflush(out, p);

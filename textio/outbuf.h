@@ -17,6 +17,7 @@ constexpr std::size_t outcap = DATAFAN_OUTCAP;
 #else
 constexpr std::size_t outcap = std::size_t{1} << 20;
 #endif
+static_assert(outcap >= linemax, "a line fits the buffer");
 
 // The line's end: CR LF, whatever the platform.
 inline char* puteol(char* p) {
