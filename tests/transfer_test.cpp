@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Detection and block transfer on a stream whose reads fail: the failure is
-// no clean end.
+// no clean end. The block transfer's output files in every build of the
+// renderer, against the whole-run reference.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <unistd.h>
+
+#include "reference.h"
+#include "textio/readnum.h"
+#include "textio/rendercol.h"
 
 #include "split/detect.h"
 #include "split/state.h"
@@ -35,6 +43,69 @@ TEST(Transfer, ReadErrorIsReported) {
   close(fd);
   close(ofd);
   unlink(out);
+}
+
+// Lines built from slots rendered many at a time, and with each value
+// rendered in place: the same files. Values of every kind (zeros of both
+// signs, subnormals, overflow to infinity, ties and near ties on the ninth
+// digit) in rows that cross the renderer's pieces and steps.
+TEST(Transfer, EveryRendererAgainstReference) {
+  std::mt19937_64 g(11);
+  const char* odd[] = {"0", "-0", "1e-45", "-1e-40", "3.4028235e38", "1e39", "-1e39", "1.5", "-2.5e-3",
+                       "9.99999995", "123456785", "6.20382045e+29", "-2.06794015e+33", "4.65689995e-35"};
+  std::string data;
+  char b[64];
+  for (int r = 0; r < 1500; ++r) {
+    data += std::to_string(r);
+    for (int c = 1; c < 4; ++c) {
+      std::uint64_t x = g();
+      if (x % 5 == 0) {
+        data += std::string(" ") + odd[x / 5 % (sizeof odd / sizeof odd[0])];
+      } else {
+        std::uint32_t bits = static_cast<std::uint32_t>(x >> 32) & 0xBFFFFFFF;  // finite
+        std::snprintf(b, sizeof b, " %.9g", static_cast<double>(std::bit_cast<float>(bits)));
+        data += b;
+      }
+    }
+    data += "\n";
+  }
+  ref::run want = ref::whole(data);
+  ASSERT_EQ(want.ncol, 4);
+  char in[] = "/tmp/transfer_inXXXXXX";
+  int fd = mkstemp(in);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  textio::simd keep = textio::simdnow();
+  for (textio::simd level : {textio::simdbest(), textio::simd::none}) {
+    textio::simduse(level);
+    lseek(fd, 0, SEEK_SET);
+    textio::inopen(split::in, fd);
+    split::ncol = 4;
+    split::names[0] = in;
+    std::string outs[4];
+    for (int i = 1; i < 4; ++i) {
+      char o[] = "/tmp/transfer_outXXXXXX";
+      split::outfd[i] = mkstemp(o);
+      ASSERT_GE(split::outfd[i], 0);
+      outs[i] = o;
+    }
+    testing::internal::CaptureStdout();
+    int status = split::transfer();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i < 4; ++i) {
+      std::string got(static_cast<std::size_t>(lseek(split::outfd[i], 0, SEEK_END)), '\0');
+      ASSERT_EQ(pread(split::outfd[i], got.data(), got.size(), 0), static_cast<ssize_t>(got.size()));
+      EXPECT_TRUE(got == want.files[i - 1]) << textio::simdname(level) << ", file " << i
+                                            << (textio::putcolwide() ? ", slots" : ", in place");
+      close(split::outfd[i]);
+      unlink(outs[i].c_str());
+    }
+  }
+  textio::simduse(keep);
+  close(fd);
+  unlink(in);
 }
 
 TEST(Detection, ReadErrorIsReported) {

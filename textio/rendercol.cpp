@@ -201,9 +201,11 @@ DF_TARGET_END
 
 #endif
 
+bool putcolwide() { return DATAFAN_X86LEVELS && simdnow() == simd::avx512; }
+
 void putcol(const float* v, int n, char* slots, unsigned char* len) {
 #if DATAFAN_X86LEVELS
-  if (simdnow() == simd::avx512) return avx512::putcol(v, n, slots, len);
+  if (putcolwide()) return avx512::putcol(v, n, slots, len);
 #endif
   putcol_slow(v, n, slots, len);
 }

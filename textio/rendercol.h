@@ -21,4 +21,9 @@ void putcol(const float* v, int n, char* slots, unsigned char* len);
 // The value-by-value way, the reference of the other.
 void putcol_slow(const float* v, int n, char* slots, unsigned char* len);
 
+// Whether putcol renders many values a step in the build in use. Where it
+// does not, a writer does better to call putf as it builds each line than
+// to render into slots first.
+bool putcolwide();
+
 }  // namespace textio
