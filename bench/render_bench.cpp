@@ -29,8 +29,10 @@ static double nsper(const std::vector<float>& v, F f) {
   return best;
 }
 
-// The same for the column renderer, 512 values a call into one piece.
-static double colper(const std::vector<float>& v) {
+// The same for the column renderer, 512 values a call into one piece. Not
+// inlined: in main it changed the code around the loops above, and putf's
+// figure with it (14.5 ns a value instead of 7.5).
+[[gnu::noinline]] static double colper(const std::vector<float>& v) {
   static char slots[512 * textio::slotspan];
   static unsigned char len[512];
   unsigned sink = 0;
