@@ -3,12 +3,12 @@
 // (textio/renderfast.h) in eight 64-bit lanes, with the 52-bit multiplies
 // of AVX-512 IFMA for its product.
 //
-// The scale: 10^k = P * 2^c', P the first 52 bits of 10^k (p10m >> 11,
-// truncated), so y' = m * P * 2^(e+b+11) falls short of y = v * 10^(7-E) by
-// less than y * (2^-51 + 2^-62) < 2^-24.4 (y < 10^8 < 2^26.6). With m
-// shifted left by 63 - sh (0 to 4 bits, sh putf's shift) the product
-// m * P < 2^80 has y' 's integer in its upper 52 bits and the fraction in
-// its lower 52: one madd52hi and one madd52lo.
+// The scale: P, the first 52 bits of 10^k (p10m >> 11, truncated), so that
+// y' = m * P * 2^(e + p10b + 11) falls short of y = v * 10^(7-E) by less
+// than y * (2^-51 + 2^-62) < 2^-24.4 (y < 10^8 < 2^26.6). With m shifted
+// left by 63 - sh (0 to 4 bits, sh putf's shift) the product m * P < 2^80
+// has y' 's integer in its upper 52 bits and the fraction in its lower 52:
+// one madd52hi and one madd52lo.
 //
 // Rounding: putf's argument with the larger error. The fraction f' of y'
 // is off from y's by less than 2^-24.4; outside 1/2 +- 2^-22 it lies on the
@@ -19,9 +19,9 @@
 // zeros are rendered in the lanes.
 //
 // The eight digits of q < 10^8 come by fixed-point division in the lanes,
-// each step exact over its whole range (checked over that range by the
-// tests): q / 10^4 = (q * 109951163) >> 40, x / 100 = (x * 5243) >> 19 for
-// x < 10^4, x / 10 = (x * 6554) >> 16 for x < 100.
+// each step exact over its whole range (asserted below): q / 10^4 =
+// (q * 109951163) >> 40, x / 100 = (x * 5243) >> 19 for x < 10^4, x / 10 =
+// (x * 6554) >> 16 for x < 100; the exponent's |E| / 10 = (|E| * 103) >> 10.
 #include "textio/rendercol.h"
 
 #include <cstdint>
@@ -91,6 +91,18 @@ constexpr bool inrange() {
   return true;
 }
 static_assert(inrange());
+
+// The digit steps. q * 109951163 / 2^40 exceeds q / 10^4 by q * 2224 /
+// (10^4 * 2^40), less than 1 / 10^4 for every q < 10^8, and the fraction of
+// q / 10^4 is at most 1 - 1 / 10^4: the floor is exact.
+static_assert(109951163ULL * 10000 >= (1ULL << 40) && 100000000ULL * (109951163ULL * 10000 - (1ULL << 40)) < (1ULL << 40));
+constexpr bool digitsteps() {
+  for (unsigned x = 0; x < 10000; ++x)
+    if ((x * 5243) >> 19 != x / 100 || (x < 100 && ((x * 6554) >> 16 != x / 10 || (x * 103) >> 10 != x / 10)))
+      return false;
+  return true;
+}
+static_assert(digitsteps());
 
 }  // namespace
 
