@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A column of values rendered eight at a time with AVX-512: putf's method
-// (textio/renderfast.h) in eight 64-bit lanes, with the 52-bit multiplies
-// of AVX-512 IFMA for its product.
+// A column of values rendered sixteen at a time with AVX-512: putf's
+// method (textio/renderfast.h) in 32- and 64-bit lanes, with the 52-bit
+// multiplies of AVX-512 IFMA for its product.
 //
 // The scale: P, the first 52 bits of 10^k (p10m >> 11, truncated), so that
 // y' = m * P * 2^(e + p10b + 11) falls short of y = v * 10^(7-E) by less
@@ -47,8 +47,9 @@ namespace {
 // Normal floats have decimal exponents E from -38 to 38: the scales
 // k = 7 - E index p10m at j = jof - E, from 0 to 76, and the first
 // estimate's next power E0 + 1 indexes pow10f at E0 + tof + 8, from 8 on.
-// Both lookups run over 80 entries, five permutes of 16 each.
-constexpr int ntab = 80;
+// Both lookups run over 96 entries of 32 bits, three permutes of 32 each
+// (the scale as two such tables, its lower and upper halves).
+constexpr int ntab = 96;
 constexpr int emin = -38, emax = 38;
 constexpr int jof = 7 - p10kmin;
 constexpr int tof = 1 - pow10fmin - 8;
@@ -57,20 +58,25 @@ static_assert(emin + tof >= 0 && emax + tof < ntab && emax + tof + 8 < pow10fmax
 
 // The scale's 52 bits above a 12-bit field c = p10b - 87: the shift of m
 // is then its exponent field plus c, as 63 - sh = 63 + (ex - 150) + p10b.
+// Entries past the ranges repeat the last one; no float uses them.
 struct tables {
-  alignas(64) std::uint64_t scale[ntab];
-  alignas(64) std::uint64_t next[ntab];
+  alignas(64) std::uint32_t scalelo[ntab];
+  alignas(64) std::uint32_t scalehi[ntab];
+  alignas(64) std::uint32_t next[ntab];
 };
 constexpr tables tabs = [] {
   tables t{};
   for (int j = 0; j < ntab; ++j) {
-    std::int64_t c = p10b[j] - 87;
-    t.scale[j] = (p10m[j] >> 11) << 12 | (static_cast<std::uint64_t>(c) & 0xFFF);
+    int k = j < p10kmax - p10kmin + 1 ? j : p10kmax - p10kmin;
+    std::int64_t c = p10b[k] - 87;
+    std::uint64_t e = (p10m[k] >> 11) << 12 | (static_cast<std::uint64_t>(c) & 0xFFF);
+    t.scalelo[j] = static_cast<std::uint32_t>(e);
+    t.scalehi[j] = static_cast<std::uint32_t>(e >> 32);
     t.next[j] = pow10f[j + 8 < pow10fmax - pow10fmin + 1 ? j + 8 : pow10fmax - pow10fmin];
   }
   return t;
 }();
-static_assert(p10b[0] - 87 >= -2048 && p10b[ntab - 1] - 87 < 2048, "c fits 12 bits");
+static_assert(p10b[0] - 87 >= -2048 && p10b[p10kmax - p10kmin] - 87 < 2048, "c fits 12 bits");
 
 // Every normal exponent field finds its lookups in the tables, and for each
 // decimal exponent its binade holds, a shift of m by 0 to 4 bits.
@@ -111,46 +117,30 @@ namespace avx512 {
 namespace {
 
 inline __m512i set(std::uint64_t x) { return _mm512_set1_epi64(static_cast<long long>(x)); }
+inline __m512i set32(std::uint32_t x) { return _mm512_set1_epi32(static_cast<int>(x)); }
 
-// t[j] for j from 0 to 79, the table in ten registers.
+// t[j] for j from 0 to 95 in sixteen 32-bit lanes, the table in six
+// registers.
 inline __m512i look(const __m512i* t, __m512i j) {
-  __m512i r = _mm512_permutex2var_epi64(t[0], j, t[1]);
-  for (int h = 1; h < 5; ++h) {
-    __mmask8 k = _mm512_cmpge_epi64_mask(j, set(16 * h));
-    r = _mm512_mask_mov_epi64(r, k, _mm512_permutex2var_epi64(t[2 * h], j, t[2 * h + 1]));
-  }
-  return r;
+  __m512i r = _mm512_permutex2var_epi32(t[0], j, t[1]);
+  r = _mm512_mask_mov_epi32(r, _mm512_cmpge_epi32_mask(j, set32(32)), _mm512_permutex2var_epi32(t[2], j, t[3]));
+  return _mm512_mask_mov_epi32(r, _mm512_cmpge_epi32_mask(j, set32(64)), _mm512_permutex2var_epi32(t[4], j, t[5]));
 }
 
-// Eight values (those in live) into eight slots.
-inline void put8(const float* v, char* out, unsigned char* len, __mmask8 live, const __m512i* ts,
-                 const __m512i* tn) {
+// Eight values' texts in 64-bit lanes, from their scale entries s, shifted
+// significands mm and decimal exponents E, the negative ones in neg: the
+// slot's bytes 0-7 in w0, 8-15 in w1. Returns the lanes near a tie.
+inline __mmask8 text8(__m512i s, __m512i mm, __m512i E, __mmask8 neg, __m512i& w0, __m512i& w1) {
   const __m512i z = _mm512_setzero_si512();
-  __m512i b = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(live, v));
-  __m512i mag = _mm512_and_si512(b, set(0x7FFFFFFF));
-  __m512i ex = _mm512_srli_epi64(mag, 23);
-  __mmask8 zero = _mm512_cmpeq_epi64_mask(mag, z);
-  __mmask8 odd = _mm512_mask_cmpeq_epi64_mask(static_cast<__mmask8>(~zero), ex, z) |
-                 _mm512_cmpeq_epi64_mask(ex, set(0xFF));
-  __m512i m = _mm512_maskz_or_epi64(static_cast<__mmask8>(~zero), _mm512_and_si512(b, set(0x7FFFFF)),
-                                    set(0x800000));
-
-  // E as putf finds it; zeros get 0.
-  __m512i e0 = _mm512_srai_epi64(_mm512_mul_epi32(_mm512_sub_epi64(ex, set(127)), set(78913)), 18);
-  __mmask8 up = _mm512_cmpge_epu64_mask(mag, look(tn, _mm512_add_epi64(e0, set(tof))));
-  __m512i E = _mm512_mask_add_epi64(e0, up, e0, set(1));
-  __m512i s = look(ts, _mm512_sub_epi64(set(jof), E));
   __m512i p = _mm512_srli_epi64(s, 12);
-  __m512i c = _mm512_srai_epi64(_mm512_slli_epi64(s, 52), 52);
-  __m512i mm = _mm512_sllv_epi64(m, _mm512_add_epi64(ex, c));
   __m512i y = _mm512_madd52hi_epu64(z, mm, p);
   __m512i f = _mm512_madd52lo_epu64(z, mm, p);
   constexpr std::uint64_t half = std::uint64_t{1} << 51, near = std::uint64_t{1} << 30;
-  odd |= _mm512_cmplt_epu64_mask(_mm512_sub_epi64(f, set(half - near)), set(2 * near));
+  __mmask8 odd = _mm512_cmplt_epu64_mask(_mm512_sub_epi64(f, set(half - near)), set(2 * near));
   __m512i q = _mm512_add_epi64(y, _mm512_srli_epi64(f, 51));  // half-up
   __mmask8 carry = _mm512_cmpeq_epi64_mask(q, set(100000000));
   q = _mm512_mask_mov_epi64(q, carry, set(10000000));
-  E = _mm512_maskz_mov_epi64(static_cast<__mmask8>(~zero), _mm512_mask_add_epi64(E, carry, E, set(1)));
+  E = _mm512_mask_add_epi64(E, carry, E, set(1));
 
   // Digits: [q / 10^4, q % 10^4] in 32-bit fields, then each of those as
   // two 16-bit pairs, then each pair as two bytes, first digit lowest.
@@ -173,39 +163,81 @@ inline void put8(const float* v, char* out, unsigned char* len, __mmask8 live, c
 
   // Bytes 0-7: the first digit, the point, six digits; bytes 8-15: the
   // last digit, the exponent, two unused. A minus sign moves all one on.
-  __m512i w0 = _mm512_ternarylogic_epi64(_mm512_and_si512(dig, set(0xFF)),
-                                         _mm512_and_si512(_mm512_slli_epi64(dig, 8), set(~std::uint64_t{0xFFFF})),
-                                         set('.' << 8), 0xFE);
-  __m512i w1 = _mm512_or_si512(_mm512_srli_epi64(dig, 56), _mm512_slli_epi64(etxt, 8));
-  __mmask8 neg = _mm512_mask_test_epi64_mask(static_cast<__mmask8>(~zero), b, set(0x80000000));
+  w0 = _mm512_ternarylogic_epi64(_mm512_and_si512(dig, set(0xFF)),
+                                 _mm512_and_si512(_mm512_slli_epi64(dig, 8), set(~std::uint64_t{0xFFFF})),
+                                 set('.' << 8), 0xFE);
+  w1 = _mm512_or_si512(_mm512_srli_epi64(dig, 56), _mm512_slli_epi64(etxt, 8));
   w1 = _mm512_mask_mov_epi64(w1, neg, _mm512_or_si512(_mm512_slli_epi64(w1, 8), _mm512_srli_epi64(w0, 56)));
   w0 = _mm512_mask_mov_epi64(w0, neg, _mm512_or_si512(_mm512_slli_epi64(w0, 8), set('-')));
+  return odd;
+}
 
-  __m512i s0 = _mm512_permutex2var_epi64(w0, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), w1);
-  __m512i s1 = _mm512_permutex2var_epi64(w0, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), w1);
-  unsigned qm = _pdep_u32(live, 0x5555) * 3;  // each slot's two words
-  _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(qm), s0);
-  _mm512_mask_storeu_epi64(out + 64, static_cast<__mmask8>(qm >> 8), s1);
-  _mm512_mask_cvtepi64_storeu_epi8(len, live, _mm512_mask_add_epi64(set(14), neg, set(14), set(1)));
+// Sixteen values (those in live) into sixteen slots. The decimal exponent,
+// the lookups and the significand's shift go sixteen 32-bit lanes at a
+// time; the product and the texts eight 64-bit lanes at a time, in two
+// halves as unpacking the 32-bit lanes orders them: values 0, 1, 4, 5, 8,
+// 9, 12, 13 (the lanes of mask 0x3333) and the others.
+inline void put16(const float* v, char* out, unsigned char* len, __mmask16 live, const __m512i* tn,
+                  const __m512i* tsl, const __m512i* tsh) {
+  const __m512i z = _mm512_setzero_si512();
+  __m512i b = _mm512_maskz_loadu_epi32(live, v);
+  __m512i mag = _mm512_and_si512(b, set32(0x7FFFFFFF));
+  __m512i ex = _mm512_srli_epi32(mag, 23);
+  __mmask16 zero = _mm512_cmpeq_epi32_mask(mag, z);
+  __mmask16 nz = static_cast<__mmask16>(~zero);
+  __mmask16 odd = _mm512_mask_cmpeq_epi32_mask(nz, ex, z) | _mm512_cmpeq_epi32_mask(ex, set32(0xFF));
+  __m512i m = _mm512_maskz_or_epi32(nz, _mm512_and_si512(b, set32(0x7FFFFF)), set32(0x800000));
+
+  // E as putf finds it; zeros get 0.
+  __m512i e0 = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(ex, set32(127)), set32(78913)), 18);
+  __mmask16 up = _mm512_cmpge_epu32_mask(mag, look(tn, _mm512_add_epi32(e0, set32(tof))));
+  __m512i E = _mm512_maskz_mov_epi32(nz, _mm512_mask_add_epi32(e0, up, e0, set32(1)));
+  __m512i j = _mm512_sub_epi32(set32(jof), E);
+  __m512i sl = look(tsl, j), sh = look(tsh, j);
+  __m512i c = _mm512_srai_epi32(_mm512_slli_epi32(sl, 20), 20);
+  __m512i mm = _mm512_sllv_epi32(m, _mm512_add_epi32(ex, c));  // below 2^28
+  __m512i es = _mm512_srai_epi32(E, 31);
+  unsigned neg = _mm512_mask_test_epi32_mask(nz, b, set32(0x80000000));
+
+  __m512i w0a, w1a, w0b, w1b;
+  unsigned oa = text8(_mm512_unpacklo_epi32(sl, sh), _mm512_unpacklo_epi32(mm, z), _mm512_unpacklo_epi32(E, es),
+                      static_cast<__mmask8>(_pext_u32(neg, 0x3333)), w0a, w1a);
+  unsigned ob = text8(_mm512_unpackhi_epi32(sl, sh), _mm512_unpackhi_epi32(mm, z), _mm512_unpackhi_epi32(E, es),
+                      static_cast<__mmask8>(_pext_u32(neg, 0xCCCC)), w0b, w1b);
+  odd |= static_cast<__mmask16>(_pdep_u32(oa, 0x3333) | _pdep_u32(ob, 0xCCCC));
+
+  // Slots: the two words of each, then the halves' slots in value order.
+  const __m512i lo = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), hi = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+  __m512i a0 = _mm512_permutex2var_epi64(w0a, lo, w1a);  // values 0, 1, 4, 5
+  __m512i a1 = _mm512_permutex2var_epi64(w0a, hi, w1a);  // 8, 9, 12, 13
+  __m512i b0 = _mm512_permutex2var_epi64(w0b, lo, w1b);  // 2, 3, 6, 7
+  __m512i b1 = _mm512_permutex2var_epi64(w0b, hi, w1b);  // 10, 11, 14, 15
+  std::uint32_t qm = _pdep_u32(live, 0x55555555) * 3;   // each slot's two words
+  _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(qm), _mm512_shuffle_i64x2(a0, b0, 0x44));
+  _mm512_mask_storeu_epi64(out + 64, static_cast<__mmask8>(qm >> 8), _mm512_shuffle_i64x2(a0, b0, 0xEE));
+  _mm512_mask_storeu_epi64(out + 128, static_cast<__mmask8>(qm >> 16), _mm512_shuffle_i64x2(a1, b1, 0x44));
+  _mm512_mask_storeu_epi64(out + 192, static_cast<__mmask8>(qm >> 24), _mm512_shuffle_i64x2(a1, b1, 0xEE));
+  _mm_mask_storeu_epi8(len, live, _mm_mask_blend_epi8(static_cast<__mmask16>(neg), _mm_set1_epi8(14), _mm_set1_epi8(15)));
 
   for (unsigned r = odd & live; r; r &= r - 1) {
     int i = __builtin_ctz(r);
-    char* sl = out + i * slotspan;
-    len[i] = static_cast<unsigned char>(putfint(sl, v[i]) - sl);
+    char* sl8 = out + i * slotspan;
+    len[i] = static_cast<unsigned char>(putfint(sl8, v[i]) - sl8);
   }
 }
 
 }  // namespace
 
 void putcol(const float* v, int n, char* slots, unsigned char* len) {
-  __m512i ts[10], tn[10];
-  for (int h = 0; h < 10; ++h) {
-    ts[h] = _mm512_load_si512(tabs.scale + 8 * h);
-    tn[h] = _mm512_load_si512(tabs.next + 8 * h);
+  __m512i tn[6], tsl[6], tsh[6];
+  for (int h = 0; h < 6; ++h) {
+    tn[h] = _mm512_load_si512(tabs.next + 16 * h);
+    tsl[h] = _mm512_load_si512(tabs.scalelo + 16 * h);
+    tsh[h] = _mm512_load_si512(tabs.scalehi + 16 * h);
   }
   int i = 0;
-  for (; i + 8 <= n; i += 8) put8(v + i, slots + i * slotspan, len + i, 0xFF, ts, tn);
-  if (i < n) put8(v + i, slots + i * slotspan, len + i, static_cast<__mmask8>((1u << (n - i)) - 1), ts, tn);
+  for (; i + 16 <= n; i += 16) put16(v + i, slots + i * slotspan, len + i, 0xFFFF, tn, tsl, tsh);
+  if (i < n) put16(v + i, slots + i * slotspan, len + i, static_cast<__mmask16>((1u << (n - i)) - 1), tn, tsl, tsh);
 }
 
 }  // namespace avx512
