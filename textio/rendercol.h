@@ -14,7 +14,7 @@ static_assert(slotspan >= valmax, "a slot holds the longest value");
 
 // Renders v[0] to v[n - 1] into slots[i * slotspan] onward, with their
 // lengths in len[i]: the texts putf gives, bytes after them unspecified.
-// With AVX-512 (and its 52-bit multiplies) eight values a step, where
+// With AVX-512 (and its 52-bit multiplies) sixteen values a step, where
 // textio/readnum.h's simdnow() is that build; else putf, value by value.
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 
