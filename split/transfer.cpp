@@ -17,8 +17,9 @@ static float store[storecols * MM];
 static char c1txt[MM * textio::slotspan];
 static unsigned char c1len[MM];
 
-// The other column's values rendered a piece at a time, the piece's texts
-// kept in the first-level cache until its lines are built.
+// A file's column rendered a piece at a time (where the renderer goes many
+// values a step), the piece's texts kept in the first-level cache until its
+// lines are built.
 constexpr int piece = 512;
 static char vtxt[piece * textio::slotspan];
 static unsigned char vlen[piece];
