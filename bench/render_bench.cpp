@@ -41,7 +41,7 @@ static double nsper(const std::vector<float>& v, F f) {
     auto t0 = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i + 512 <= v.size(); i += 512) {
       textio::putcol(v.data() + i, 512, slots, len);
-      sink += len[i % 512] + static_cast<unsigned char>(slots[3]);
+      sink += len[0] + static_cast<unsigned char>(slots[3]);
     }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     best = std::min(best, ns / static_cast<double>(v.size()));

@@ -151,8 +151,7 @@ int main(int argc, char** argv) {
     auto cols = [](std::uint64_t from, std::uint64_t to) {
       batch b;
       for (std::uint64_t x = from; x < to; ++x) b.add(static_cast<std::uint32_t>(x));
-      b.flush();
-      checked.fetch_add(to - from);
+      checked.fetch_add(to - from);  // b's last batch is checked as it goes out of scope
     };
     std::thread t(cols, std::uint64_t{1} << 31, std::uint64_t{1} << 32);
     cols(0, std::uint64_t{1} << 31);

@@ -176,11 +176,6 @@ DF_TARGET_END
 DF_TARGET_BEGIN(DF_TARGET_AVX512)
 namespace avx512 {
 namespace {
-// 10^0 to 10^22, exact doubles, as three vectors of eight (the last slot
-// repeats 10^22 and is never chosen).
-alignas(64) constexpr double p10x[24] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e22};
-
 using avx2::tz;
 using avx2::wclassify;
 using avx2::mantissa;
@@ -205,20 +200,20 @@ inline void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) {
 }
 #define DF_OWN_FLATTEN 1
 
-// Four tokens a step, each in a 16-byte lane of one vector: the same
-// shape check, parts, digits and conversion as fasttoken() (see there),
-// done on the four at once. The class bitmaps hold four 16-bit fields; a
-// field's lowest set bit is x & ~(x - 1) per field, with no borrow between
-// fields as every field is nonzero where it is taken. Per-token counts
-// come from bit counts of 16-bit lanes. Returns false, having stored
-// nothing, unless all four are tokens of at most 15 bytes that fasttoken()
-// takes; the caller then reads them one at a time.
 // Four tokens' parts for Clinger's conversion: mantissas (wm), decimal
 // exponents (e10) and signs (cn's upper 64 bits, a 16-bit field each).
 struct parts4 {
   __m256i wm;
   __m128i e10, cn;
 };
+
+// Four tokens at once, each in a 16-byte lane of one vector: the same
+// shape check, parts and digits as fasttoken() (see there). The class
+// bitmaps hold four 16-bit fields; a field's lowest set bit is x & ~(x - 1)
+// per field, with no borrow between fields as every field is nonzero where
+// it is taken. Per-token counts come from bit counts of 16-bit lanes.
+// Returns false unless all four are tokens of at most 15 bytes that
+// fasttoken() takes; the caller then reads them one at a time.
 inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, parts4& r) {
   const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
@@ -323,8 +318,8 @@ inline __m512d clinger8(__m512i wm, __m256i e10, __m512i neg) {
   // 10^a from the table by permutes, not a gather (microcoded, and slow
   // where the processor guards against gather data sampling).
   __m512i ai = _mm512_cvtepu32_epi64(a);
-  __m512d p16 = _mm512_permutex2var_pd(_mm512_load_pd(p10x), ai, _mm512_load_pd(p10x + 8));  // a & 15
-  __m512d p24 = _mm512_permutexvar_pd(ai, _mm512_load_pd(p10x + 16));                       // 16 + (a & 7)
+  __m512d p16 = _mm512_permutex2var_pd(_mm512_loadu_pd(exact10), ai, _mm512_loadu_pd(exact10 + 8));  // a & 15
+  __m512d p24 = _mm512_permutexvar_pd(ai, _mm512_maskz_loadu_pd(0x7F, exact10 + 16));  // 16 + (a & 7), to 22
   __m512d p10 = _mm512_mask_mov_pd(p16, _mm512_cmpge_epu64_mask(ai, _mm512_set1_epi64(16)), p24);
   __m512d v = _mm512_mask_blend_pd(_mm256_cmpge_epi32_mask(e10, _mm256_setzero_si256()), _mm512_div_pd(m, p10),
                                    _mm512_mul_pd(m, p10));
@@ -332,11 +327,16 @@ inline __m512d clinger8(__m512i wm, __m256i e10, __m512i neg) {
 }
 inline __m512i sign4(__m128i cn) { return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_srli_si128(cn, 8)), 63); }
 
+// Four tokens' values into out[0] to out[3].
+inline void convert4(const parts4& a, double* out) {
+  __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
+  _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
+}
+
 inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
   parts4 a;
   if (!parse4(p, st, en, a)) return false;
-  __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
-  _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
+  convert4(a, out);
   return true;
 }
 
@@ -346,8 +346,7 @@ inline int group8(const unsigned char* p, const tokpos* st, const tokpos* en, do
   parts4 a, b;
   if (!parse4(p, st, en, a)) return 0;
   if (!parse4(p, st + 4, en + 4, b)) {
-    __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
-    _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
+    convert4(a, out);
     return 4;
   }
   __m512i neg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_castsi512_si256(sign4(a.cn))),

@@ -25,7 +25,6 @@
 #include "textio/rendercol.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "textio/platform.h"
 #include "textio/pow10f.h"
