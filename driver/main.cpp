@@ -8,8 +8,10 @@
 
 int main() {
   // A reader that leaves an output pipe makes the write fail with EPIPE,
-  // which the transfer reports; the signal would end the run in silence.
+  // and a write past the file-size limit fails with EFBIG; the transfer
+  // reports both. The signals would end the run in silence, a line cut.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   // On a terminal each message shows before the program waits for typed
   // input; into a file or a pipe, messages are buffered until the end.
   if (::isatty(1))

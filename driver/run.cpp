@@ -30,8 +30,17 @@ static bool openinput(struct stat& st) {
   return true;
 }
 
+// Whether descriptor fd is the pipe that the input st is.
+static bool onepipe(int fd, const struct stat& st) {
+  struct stat fst;
+  return ::fstat(fd, &fst) == 0 && (S_ISFIFO(fst.st_mode) || S_ISSOCK(fst.st_mode)) && fst.st_dev == st.st_dev &&
+         fst.st_ino == st.st_ino;
+}
+
 // Builds the output names, refuses any that is the input file itself (by
-// any path or link), then creates and empties them all.
+// any path or link), creates them all, refuses two names of one file, and
+// only then empties them: a run that fails here leaves every existing
+// file's content as it was.
 static int makeoutputs(const std::string& prefix, const struct stat& inst) {
   for (int i = 1; i < ncol; ++i) {
     names[i] = prefix;
@@ -47,7 +56,7 @@ static int makeoutputs(const std::string& prefix, const struct stat& inst) {
   }
   struct stat out[split::nslot];
   for (int i = 1; i < ncol; ++i) {
-    split::outfd[i] = ::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    split::outfd[i] = ::open(names[i].c_str(), O_WRONLY | O_CREAT, 0666);
     if (split::outfd[i] < 0 || ::fstat(split::outfd[i], &out[i]) != 0) {
       std::printf(" Failed to create file: %s \n", names[i].c_str());
       return 1;
@@ -60,6 +69,12 @@ static int makeoutputs(const std::string& prefix, const struct stat& inst) {
         std::printf(" Output files %s and %s are the same file \n", names[j].c_str(), names[i].c_str());
         return 1;
       }
+  // Devices and pipes have nothing to empty.
+  for (int i = 1; i < ncol; ++i)
+    if (S_ISREG(out[i].st_mode) && ::ftruncate(split::outfd[i], 0) != 0) {
+      std::printf(" Failed to create file: %s \n", names[i].c_str());
+      return 1;
+    }
   return 0;
 }
 
@@ -83,7 +98,10 @@ int run() {
 
   std::printf("\n\n Enter output filename prefix: (example:  testdata )\n");
   std::string prefix;
-  textio::readword(prefix);
+  // When the data come through standard input itself (a pipe named
+  // /dev/stdin), whatever follows there is data: a word taken from it
+  // would be a number lost. Standard input has then ended for the words.
+  if (!onepipe(0, inst)) textio::readword(prefix);
   if (makeoutputs(prefix, inst) != 0) return 1;
 
   std::printf("\n\n ncol=%ld \n", static_cast<long>(ncol));

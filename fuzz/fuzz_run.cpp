@@ -55,16 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = split::detect();
   if (taken() != want.detecttext || split::ncol != want.ncol) std::abort();
   if (status == 0) {
+    // The transfer closes each file after its last write: a second
+    // descriptor keeps the memory file for the comparison.
+    int keep[split::nslot];
     for (int i = 1; i < split::ncol; ++i) {
       split::outfd[i] = memfd_create("out", 0);
-      if (split::outfd[i] < 0) std::abort();
+      keep[i] = dup(split::outfd[i]);
+      if (split::outfd[i] < 0 || keep[i] < 0) std::abort();
     }
     status = split::transfer();
     if (taken() != want.transfertext) std::abort();
     for (int i = 1; i < split::ncol; ++i) {
-      if (readall(split::outfd[i]) != want.files[i - 1]) std::abort();
-      close(split::outfd[i]);
-      split::outfd[i] = -1;
+      if (split::outfd[i] != -1 || readall(keep[i]) != want.files[i - 1]) std::abort();
+      close(keep[i]);
     }
   }
   if (status != want.status) std::abort();

@@ -91,7 +91,13 @@ static bool writefile(int i, std::int32_t rows) {
         for (; r < end; ++r) p = textio::putpair(p, a + r * textio::slotspan, na[r], col[r0 + r]);
     }
   }
-  return textio::outflush(out, p);
+  if (!textio::outflush(out, p)) return false;
+  if (iflag == 0) return true;
+  // The last block closes each file after its last write: some file
+  // systems report a lost write only there.
+  bool closed = textio::outclose(outfd[i]);
+  outfd[i] = -1;
+  return closed;
 }
 
 // Appends the block's rows to every output file in turn, column 1 rendered

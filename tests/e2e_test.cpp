@@ -349,14 +349,30 @@ TEST(Run, FailedWrites) {
 TEST(Run, InputFromAPipe) {
   sandbox sb;
   // Detection replays from the buffer: the rows it read are not lost.
-  long n = textio::incap >= (1 << 20) ? 5000 : 100;
+  long n = textio::inwindow >= (1 << 20) ? 5000 : 100;
   std::string d = table(n, 3, plain);
-  ASSERT_LT(d.size(), textio::incap);
+  ASSERT_LT(d.size(), textio::inwindow);
   sb.put("d", d);
   result r = sb.run("fifo p\n", "mkfifo fifo; (cat d > fifo &)");
   EXPECT_EQ(r.out, head("fifo", 3) + blocks(3, 1));
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(sb.get("p.2") == expect(n, 2, plain));
+
+  // The detection ends exactly at the window's last byte, and more data
+  // follow: all of it is replayed.
+  sandbox edge;
+  std::string e;
+  for (int i = 0; i < 1999; ++i) e += "1 ";
+  e.append(textio::inwindow - 1 - e.size(), ' ');
+  e += "1\n";
+  while (e.size() < 2 * textio::inwindow) e += "2 3\n";
+  ASSERT_EQ(ref::whole(e).detectend, textio::inwindow);
+  edge.put("d", e);
+  r = edge.run("fifo p\n", "mkfifo fifo; (cat d > fifo &)");
+  ref::run want = ref::whole(e);
+  EXPECT_EQ(r.out, ref::console(want, "fifo"));
+  EXPECT_EQ(r.status, want.status);
+  EXPECT_TRUE(edge.get("p.1") == want.files[0]);
 
   // Detection that reads past what the reader holds cannot go back.
   sandbox big;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,6 +23,14 @@ namespace e2e {
 struct result {
   std::string out;
   int status;  // exit status, or -signal
+};
+
+// What the child gets beyond its standard input: variables ("NAME=value")
+// and resource limits (0: as the parent's).
+struct childsetup {
+  std::vector<std::string> env;
+  rlim_t fsize = 0;   // largest file it may write, in bytes
+  rlim_t nofile = 0;  // descriptors it may hold
 };
 
 // A shell command, for set-up and clean-up; its status.
@@ -44,7 +53,7 @@ inline void spit(const std::string& path, const std::string& bytes) {
 // not captured).
 inline result runexe(const std::string& exe, const std::string& dir, const std::string& in,
                      const std::string& fifo = "", const std::string& data = "",
-                     const std::vector<std::string>& args = {}, int out = -1) {
+                     const std::vector<std::string>& args = {}, int out = -1, const childsetup& setup = {}) {
   std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading the FIFO
   spit(dir + "/.stdin", in);
   std::thread feeder;
@@ -82,6 +91,15 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
     close(i);
     close(o);
     std::signal(SIGPIPE, SIG_DFL);
+    for (const auto& e : setup.env) putenv(const_cast<char*>(e.c_str()));
+    if (setup.fsize) {
+      rlimit l{setup.fsize, setup.fsize};
+      setrlimit(RLIMIT_FSIZE, &l);
+    }
+    if (setup.nofile) {
+      rlimit l{setup.nofile, setup.nofile};
+      setrlimit(RLIMIT_NOFILE, &l);
+    }
     execv(exe.c_str(), argv.data());
     _exit(127);
   }

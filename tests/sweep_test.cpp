@@ -58,7 +58,7 @@ std::string input(const std::string& body, std::size_t n, const std::string& tai
 TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
   char t[] = "/tmp/datafan_sweepXXXXXX";
   std::string dir = mkdtemp(t);
-  const std::size_t cap = textio::incap;
+  const std::size_t cap = textio::inwindow;
   // A small build buffer is crossed many times; the real one's inputs are
   // large, so fewer of them.
   const bool small = cap < (1 << 16);
@@ -81,11 +81,11 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
           std::string at = std::string(e.what) + ", " + std::to_string(n) + " bytes" + (pipe ? ", pipe" : ", file");
           std::string expect = ref::console(want, "in");
           // A pipe cannot seek: its detection is replayed from the buffer,
-          // which holds the start of any input below its capacity and none
-          // once the detection has taken more than it holds.
-          if (pipe && want.ncol && n >= cap) {
+          // always when the detection ended within the window; beyond it,
+          // only while the buffer happens to hold the start still.
+          if (pipe && want.ncol && want.detectend > cap) {
             std::string failed = expect.substr(0, expect.find("\n\n Enter output")) + " Failed to rewind file: in \n";
-            if (want.detectend > cap || got.out == failed) {
+            if (got.out == failed) {
               ASSERT_EQ(got.out, failed) << at;
               ASSERT_EQ(got.status, 1) << at;
               ++rewinds;
@@ -101,7 +101,7 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
       }
     }
   }
-  std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (buffer %zu bytes)\n", compared, rewinds,
+  std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (window %zu bytes)\n", compared, rewinds,
               cap);
   e2e::shell("rm -rf " + dir);
 }

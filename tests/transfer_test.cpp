@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
 #include "reference.h"
+#include "runexe.h"
 #include "textio/readnum.h"
 #include "textio/rendercol.h"
 
@@ -39,9 +41,11 @@ TEST(Transfer, ReadErrorIsReported) {
   std::string console = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 1);
   EXPECT_EQ(console, "\n 0 \n MM=100000  ncol=2 \n iflag=999 \n Failed to read file: /tmp \n");
-  EXPECT_EQ(lseek(ofd, 0, SEEK_END), 0);
+  struct stat st;
+  EXPECT_EQ(stat(out, &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(split::outfd[1], -1);  // closed after its last write
   close(fd);
-  close(ofd);
   unlink(out);
 }
 
@@ -95,11 +99,9 @@ TEST(Transfer, EveryRendererAgainstReference) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     for (int i = 1; i < 4; ++i) {
-      std::string got(static_cast<std::size_t>(lseek(split::outfd[i], 0, SEEK_END)), '\0');
-      ASSERT_EQ(pread(split::outfd[i], got.data(), got.size(), 0), static_cast<ssize_t>(got.size()));
-      EXPECT_TRUE(got == want.files[i - 1]) << textio::simdname(level) << ", file " << i
-                                            << (textio::putcolwide() ? ", slots" : ", in place");
-      close(split::outfd[i]);
+      EXPECT_EQ(split::outfd[i], -1);  // closed after its last write
+      EXPECT_TRUE(e2e::slurp(outs[i]) == want.files[i - 1]) << textio::simdname(level) << ", file " << i
+                                                            << (textio::putcolwide() ? ", slots" : ", in place");
       unlink(outs[i].c_str());
     }
   }

@@ -21,17 +21,24 @@
 
 namespace textio {
 
-// Buffer capacity and the least room a read asks for; both can be made small
-// at build time (-DDATAFAN_INCAP=4096) so that tests cross refills often.
-#if defined(DATAFAN_INCAP)
-constexpr std::size_t incap = DATAFAN_INCAP;
+// The rewind window: a rewind replays the file's first inwindow bytes from
+// the buffer, so an input that cannot seek (a pipe) is read again from its
+// start whenever the detection ended within them. It can be made small at
+// build time (-DDATAFAN_INWINDOW=4096) so that tests cross refills often.
+#if defined(DATAFAN_INWINDOW)
+constexpr std::size_t inwindow = DATAFAN_INWINDOW;
 #else
-constexpr std::size_t incap = std::size_t{1} << 20;
+constexpr std::size_t inwindow = std::size_t{1} << 20;
 #endif
+// The buffer holds one token span more than the window: a token that
+// starts inside the window is scanned with its whole span held, so no
+// reading that ends inside the window ever drops the file's start.
+constexpr std::size_t incap = inwindow + tokspan;
+// The least room a read asks for once the start is dropped.
 #if defined(DATAFAN_INMINREAD)
 constexpr std::size_t inminread = DATAFAN_INMINREAD;
 #else
-constexpr std::size_t inminread = incap / 16;
+constexpr std::size_t inminread = inwindow / 16;
 #endif
 // After a compaction fewer than tokspan bytes remain, so a read still has
 // inminread bytes of room and a whole token span always fits.
@@ -68,7 +75,9 @@ bool infill(instream& s);
 void inensure(instream& s, std::size_t n);
 
 // Back to the first byte. Replays the buffer when it still holds the start
-// of the file (so a pipe rewinds too); else seeks. False when neither works.
+// of the file, as it does whenever every reading so far ended within the
+// first inwindow bytes (so a pipe rewinds too); else seeks. False when
+// neither works.
 bool inrewind(instream& s);
 
 // Line of the byte at pos: 1 + line feeds before it.

@@ -19,4 +19,10 @@ bool outflush(const outbuf& o, const char* end) {
   return true;
 }
 
+bool outclose(int fd) {
+  // Never retried: Linux releases the descriptor whatever close returns.
+  // Any failure, EINTR included, may mean the file's last data were lost.
+  return ::close(fd) == 0;
+}
+
 }  // namespace textio

@@ -58,4 +58,8 @@ struct outbuf {
 // reader).
 bool outflush(const outbuf& o, const char* end);
 
+// Closes an output file after its last write; false when the close fails
+// (a network file system or a quota may report a lost write only here).
+bool outclose(int fd);
+
 }  // namespace textio

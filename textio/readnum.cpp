@@ -20,8 +20,13 @@ int readnum_slow(instream& s, double& out) {
   DF_ASSERT(s.ok() && (s.pos + tokspan <= s.len || s.eof));
   token t;
   int nd = scan(s.buf + s.pos, t);
-  s.pos = static_cast<std::size_t>(t.end - s.buf);
-  DF_ASSERT(s.pos <= s.len);
+  std::size_t end = static_cast<std::size_t>(t.end - s.buf);
+  DF_ASSERT(end <= s.len);
+  // A token that runs into a failed read may have lost its last bytes
+  // ("88940.2" cut as "88"): it is no number, and the stream stays at its
+  // first byte, so that every later reading fails there too.
+  if (s.err && end == s.len) return 0;
+  s.pos = end;
   if (nd == 0) return s.pos == s.len ? -1 : 0;
   out = todouble(t);
   return 1;

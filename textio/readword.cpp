@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textio/readword.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -13,8 +14,20 @@ static int redirected = -1;
 static linesource lines = nullptr;
 static std::string line;     // the line being taken, from lines
 static std::size_t linepos = 0;
+static int held = -1;        // the byte that ended the last word, given back
 
 void setlinesource(linesource src) { lines = src; }
+
+// One byte of standard input straight from its descriptor, or EOF. No
+// buffer reads ahead: when the data file is standard input itself (a pipe
+// named /dev/stdin), every byte after the words is left for it.
+static int readbyte() {
+  unsigned char c;
+  ssize_t n;
+  do n = ::read(0, &c, 1);
+  while (n < 0 && errno == EINTR);
+  return n == 1 ? c : EOF;
+}
 
 // Next byte of standard input, or EOF. A redirected input ends for good at
 // 0x1A, as a text stream does.
@@ -31,7 +44,9 @@ static int next() {
     }
     return static_cast<unsigned char>(line[linepos++]);
   }
-  int c = std::getchar();
+  int c = held;
+  held = -1;
+  if (c < 0) c = readbyte();
   if (c == 0x1A && redirected < 0) redirected = !::isatty(0);
   if (c == EOF || (c == 0x1A && redirected)) {
     ended = true;
@@ -45,7 +60,7 @@ static void giveback(int c) {
   if (lines)
     --linepos;
   else
-    std::ungetc(c, stdin);
+    held = c;
 }
 
 int readword(std::string& w) {

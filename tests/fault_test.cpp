@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// The real executable on a failing machine: reads, writes and closes that
+// fail (tests/fault.cpp, preloaded), short or interrupted calls, resource
+// limits. Whatever fails, the run says so with status 1, and every line
+// that reached a file is the whole-run reference's line for that row.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "reference.h"
+#include "runexe.h"
+
+namespace {
+
+struct tempdir {
+  std::string dir;
+  tempdir() {
+    char t[] = "/tmp/datafan_faultXXXXXX";
+    dir = mkdtemp(t);
+  }
+  ~tempdir() { e2e::shell("rm -rf " + dir); }
+  std::string path(const std::string& n) const { return dir + "/" + n; }
+  bool exists(const std::string& n) const {
+    struct stat st;
+    return lstat(path(n).c_str(), &st) == 0;
+  }
+};
+
+// Three columns in mixed notations, the first rising.
+std::string data(long rows) {
+  std::string s;
+  char b[96];
+  for (long r = 0; r < rows; ++r) {
+    std::snprintf(b, sizeof b, "%ld %.9g %+.4e\n", r, std::sin(r * 0.37) * 1e5, std::cos(r * 0.11) / 3);
+    s += b;
+  }
+  return s;
+}
+
+std::string preload() { return std::string("LD_PRELOAD=") + DATAFAN_FAULTLIB; }
+
+// The clean run's console up to the end of the last block's reading, for
+// a run of one block whose writes then fail.
+std::string upto_writes(const std::string& clean) {
+  std::size_t at = clean.find(" iflag=999 ");
+  return clean.substr(0, at + 11);
+}
+
+bool prefix_of(const std::string& got, const std::string& whole) {
+  return got.size() <= whole.size() && whole.compare(0, got.size(), got) == 0;
+}
+
+TEST(Faults, EveryFailureSaidNothingLost) {
+  const std::string d = data(20000);
+  const ref::run want = ref::whole(d);
+  ASSERT_EQ(want.ncol, 3);
+  const std::string clean = ref::console(want, "in");
+  const std::size_t size1 = want.files[0].size(), size2 = want.files[1].size();
+  auto writefail = [&](const char* name) { return upto_writes(clean) + " Failed to write file: " + name + " \n"; };
+
+  // A read that fails two bytes into a token in the middle of the data,
+  // and one that fails where a line begins.
+  std::size_t mid = d.find('\n', d.size() / 2) + 1;
+  std::size_t tok = d.find(' ', mid) + 1;
+  auto cut = [&](std::size_t at) { return ref::console(ref::whole(d.substr(0, at)), "in"); };
+  long line = 1 + static_cast<long>(std::count(d.begin(), d.begin() + static_cast<long>(tok), '\n'));
+  const std::string banner_open = clean.substr(0, clean.find(" opened. \n") + 10);
+
+  struct tcase {
+    const char* what;
+    std::vector<std::string> env;
+    rlim_t fsize;
+    std::string console;
+    int status;
+    bool whole;  // both files complete, else each a prefix of its reference
+  } cases[] = {
+      {"write fails at byte 0", {"DATAFAN_FAULT=write:/p.2:0:" + std::to_string(ENOSPC)}, 0, writefail("p.2"), 1, false},
+      {"write fails mid-run", {"DATAFAN_FAULT=write:/p.1:" + std::to_string(size1 / 2 + 7) + ":" + std::to_string(EIO)}, 0,
+       writefail("p.1"), 1, false},
+      {"write fails one byte before the end, in the final flush",
+       {"DATAFAN_FAULT=write:/p.2:" + std::to_string(size2 - 1) + ":" + std::to_string(EDQUOT)}, 0, writefail("p.2"), 1,
+       false},
+      {"close fails", {"DATAFAN_FAULT=close:/p.2:0:" + std::to_string(EIO)}, 0, writefail("p.2"), 1, false},
+      {"close of the first file fails", {"DATAFAN_FAULT=close:/p.1:0:" + std::to_string(EDQUOT)}, 0, writefail("p.1"), 1,
+       false},
+      {"file-size limit", {}, 100000, writefail("p.1"), 1, false},
+      {"short reads and writes", {"DATAFAN_FAULT_SHORT=7"}, 0, clean, 0, true},
+      {"EINTR every third call", {"DATAFAN_FAULT_EINTR=3"}, 0, clean, 0, true},
+      {"short and interrupted at once", {"DATAFAN_FAULT_SHORT=3", "DATAFAN_FAULT_EINTR=2"}, 0, clean, 0, true},
+      {"read fails inside a token", {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO)}, 0,
+       cut(tok) + " Stopped at line " + std::to_string(line) + ": not a number \n Failed to read file: in \n", 1, false},
+      {"read fails where a line begins", {"DATAFAN_FAULT=read:/in:" + std::to_string(mid) + ":" + std::to_string(EIO)}, 0,
+       cut(mid) + " Failed to read file: in \n", 1, false},
+      {"read fails in the detection", {"DATAFAN_FAULT=read:/in:100:" + std::to_string(EIO)}, 0,
+       banner_open + " Failed to read file: in \n", 1, false},
+  };
+  for (const auto& c : cases) {
+    tempdir t;
+    e2e::spit(t.path("in"), d);
+    e2e::childsetup setup;
+    setup.env = c.env;
+    setup.env.push_back(preload());
+    setup.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    setup.fsize = c.fsize;
+    e2e::result r = e2e::runexe(DATAFAN_EXE, t.dir, "in p\n", "", "", {}, -1, setup);
+    EXPECT_EQ(r.out, c.console) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+    bool made = c.console.find("ncol=") != std::string::npos;
+    for (int i = 1; i <= 2; ++i) {
+      std::string name = "p." + std::to_string(i);
+      ASSERT_EQ(t.exists(name), made) << c.what << ", " << name;
+      if (!made) continue;
+      std::string got = e2e::slurp(t.path(name));
+      if (c.whole)
+        EXPECT_TRUE(got == want.files[i - 1]) << c.what << ", " << name;
+      else
+        EXPECT_TRUE(prefix_of(got, want.files[i - 1])) << c.what << ", " << name << ": " << got.size() << " bytes";
+    }
+  }
+  // The cut token's row reached no file: its file ends with the row before.
+  tempdir t;
+  e2e::spit(t.path("in"), d);
+  e2e::childsetup setup;
+  setup.env = {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO), preload(),
+               "ASAN_OPTIONS=verify_asan_link_order=0"};
+  e2e::runexe(DATAFAN_EXE, t.dir, "in p\n", "", "", {}, -1, setup);
+  EXPECT_TRUE(e2e::slurp(t.path("p.2")) == ref::whole(d.substr(0, mid)).files[1]);
+}
+
+// With fewer descriptors than outputs, creating them fails part way: every
+// file that was there keeps its content.
+TEST(Faults, FailedCreateEmptiesNothing) {
+  tempdir t;
+  std::string d;
+  for (int r = 0; r < 30; ++r) {
+    d += std::to_string(r);
+    for (int k = 1; k < 79; ++k) d += " -" + std::to_string(k);
+    d += "\n";
+  }
+  e2e::spit(t.path("in"), d);
+  for (int i = 1; i < 79; ++i) e2e::spit(t.path("p." + std::to_string(i)), "keep " + std::to_string(i));
+  e2e::childsetup setup;
+  setup.nofile = 20;
+  e2e::result r = e2e::runexe(DATAFAN_EXE, t.dir, "in p\n", "", "", {}, -1, setup);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(std::regex_search(r.out, std::regex(" \\(example:  testdata \\)\n Failed to create file: p\\.[0-9]+ \n$")))
+      << r.out;
+  for (int i = 1; i < 79; ++i) EXPECT_EQ(e2e::slurp(t.path("p." + std::to_string(i))), "keep " + std::to_string(i));
+}
+
+// A data file that is standard input itself (a pipe named /dev/stdin): the
+// words take no byte of the data, so the run either works with every row
+// or fails with its usual messages.
+TEST(Faults, DataOnStandardInput) {
+  const std::string d = data(30000);
+  const ref::run want = ref::whole(d);
+  tempdir t;
+  e2e::spit(t.path("d"), d);
+  std::string cmd = "cd " + t.dir + " && (printf '/dev/stdin\\n'; cat d) | " + DATAFAN_EXE + " > out";
+  int st = e2e::shell(cmd);
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_EQ(e2e::slurp(t.path("out")), ref::console(want, "/dev/stdin"));
+  // No prefix could be typed: the names are the point and the index.
+  EXPECT_TRUE(e2e::slurp(t.path(".1")) == want.files[0]);
+  EXPECT_TRUE(e2e::slurp(t.path(".2")) == want.files[1]);
+
+  // The prefix typed before the data is read as data: no count.
+  cmd = "cd " + t.dir + " && (printf '/dev/stdin p\\n'; cat d) | " + DATAFAN_EXE + " > out";
+  st = e2e::shell(cmd);
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  std::string out = e2e::slurp(t.path("out"));
+  EXPECT_NE(out.find("\n No column count detected \n Stopped at line 1: not a number \n"), std::string::npos) << out;
+  EXPECT_FALSE(t.exists("p.1"));
+}
+
+}  // namespace
