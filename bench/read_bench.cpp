@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "textio/readnum.h"
+#include "textio/read/number.h"
+#include "textio/read/scan.h"
+#include "textio/simd.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
@@ -29,16 +31,19 @@ int main(int argc, char** argv) {
   // of dependent additions (four cycles each) to every number's time.
   std::uint64_t sink = 0;
   double bestfc = 1e30;
-  // Nanoseconds a number over one pass of the file, in batches of n.
+  // Nanoseconds a number over one pass of the file, in batches of n; the
+  // byte path alone for a negative n.
   static double vals[1024];
   auto pass = [&](int n) {
+    auto read = n > 0 ? textio::readmany : textio::readmany_slow;
+    n = n > 0 ? n : -n;
     int fd = open(argv[1], O_RDONLY);
     if (fd < 0) std::exit(1);
     textio::inopen(*s, fd);
     auto t0 = std::chrono::steady_clock::now();
     long count = 0;
     for (int got = 0, r = 1; r == 1;) {
-      r = textio::readmany(*s, vals, n, got);
+      r = read(*s, vals, n, got);
       for (int i = 0; i < got; ++i) sink ^= std::bit_cast<std::uint64_t>(vals[i]);
       count += got;
     }
@@ -48,19 +53,20 @@ int main(int argc, char** argv) {
   };
   // One reading a call (readnum), then batches as the block transfer reads,
   // in each build of the block reader that this processor runs.
-  textio::simd top = textio::simdbest();
   constexpr int nlevels = static_cast<int>(textio::simd::avx512) + 1;
-  double best = 1e30, bestmany[nlevels] = {1e30, 1e30, 1e30, 1e30};
+  const textio::simd inuse = textio::kernelsnow().read;
+  double best = 1e30, bestmany[nlevels] = {1e30, 1e30, 1e30, 1e30}, slow = 1e30;
   long count = 0;
   for (int rep = 0; rep < 5; ++rep) {
     auto [ns, c] = pass(1);
     best = std::min(best, ns);
     count = c;
-    for (int l = 0; l <= static_cast<int>(top); ++l) {
-      textio::simduse(static_cast<textio::simd>(l));
+    for (int l = 0; l < nlevels; ++l) {
+      if (!textio::readerruns(static_cast<textio::simd>(l))) continue;
+      textio::simdscope use(static_cast<textio::simd>(l));
       bestmany[l] = std::min(bestmany[l], pass(1024).first);
     }
-    textio::simduse(top);
+    slow = std::min(slow, pass(-1024).first);
   }
   // The same tokens through from_chars.
   std::string text;
@@ -89,9 +95,12 @@ int main(int argc, char** argv) {
     bestfc = std::min(bestfc, ns / static_cast<double>(toks.size()));
   }
   std::printf("readnum        %6.1f ns/number (%ld numbers, best of 5)\n", best, count);
-  for (int l = static_cast<int>(top); l >= 0; --l)
-    std::printf("readmany %-6s%6.1f ns/number (batches of 1024, as the transfer reads)%s\n",
-                textio::simdname(static_cast<textio::simd>(l)), bestmany[l], l == static_cast<int>(top) ? ", in use" : "");
+  for (int l = nlevels - 1; l >= 0; --l)
+    if (textio::readerruns(static_cast<textio::simd>(l)))
+      std::printf("readmany %-6s%6.1f ns/number (batches of 1024, as the transfer reads)%s\n",
+                  textio::simdname(static_cast<textio::simd>(l)), bestmany[l],
+                  static_cast<textio::simd>(l) == inuse ? ", in use" : "");
+  std::printf("byte path     %6.1f ns/number (the reference, batches of 1024)\n", slow);
   std::printf("from_chars     %6.1f ns/number (tokens split beforehand)\n", bestfc);
   if (sink == 42) std::puts("");
   return 0;

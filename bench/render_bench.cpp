@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "textio/readnum.h"
-#include "textio/render.h"
-#include "textio/rendercol.h"
+#include "exactrender.h"
+#include "textio/write/render.h"
+#include "textio/simd.h"
+#include "textio/write/column.h"
 
 // Best of 7 passes over the values: the machine's noise only adds time.
 template <class F>
@@ -67,13 +68,13 @@ int main() {
   double d = nsper(v, [](char* b, float x) { return b + std::snprintf(b, 64, "%14.7e", static_cast<double>(x)); });
   double t = nsper(v, [](char* b, float x) { return std::to_chars(b, b + 64, x, std::chars_format::scientific, 7).ptr; });
   std::printf("putf (float path)      %6.1f ns/value\n", a);
-  for (textio::simd l : {textio::simd::avx512, textio::simd::none}) {
-    if (l == textio::simd::avx512 && textio::simdbest() != l) continue;
-    textio::simduse(l);
-    std::printf("putcol %-6s          %6.1f ns/value (pieces of 512)%s\n", l == textio::simd::none ? "putf" : "avx512",
-                colper(v), l == textio::simdbest() ? ", in use" : "");
+  const textio::simd inuse = textio::kernelsnow().column;
+  for (textio::simd l : {textio::simd::avx512, textio::simd::avx2, textio::simd::none}) {
+    if (!textio::columnruns(l)) continue;
+    textio::simdscope use(l);
+    std::printf("putcol %-6s          %6.1f ns/value (pieces of 512)%s\n", l == textio::simd::none ? "putf" : textio::simdname(l),
+                colper(v), l == inuse ? ", in use" : "");
   }
-  textio::simduse(textio::simdbest());
   std::printf("putfint (integer path) %6.1f ns/value\n", i);
   std::printf("putexact (exact path)  %6.1f ns/value\n", c);
   std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);

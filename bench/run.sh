@@ -2,7 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Throughput: datafan against the plain stdio way and against the I/O floor.
 #
-#   bench/run.sh [ROWS] [COLS] [RUNS]     (default 1000000 5 9)
+#   bench/run.sh [--level L] [--dir D] [ROWS] [COLS] [RUNS]   (default 1000000 5 9)
+#
+# --level caps datafan's instruction-set level (DATAFAN_SIMD: avx512, avx2,
+# sse2, none); --dir holds the input and every output, for instance
+# /dev/shm (tmpfs, where the disk's write-back does not hide the programs'
+# own time) or a directory on disk (default bench/data).
 #
 # Builds datafan (release), the stdio baseline and the floor, generates the
 # input once, then runs the three alternately RUNS times, each over the
@@ -14,9 +19,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x /usr/bin/time ] || { echo "bench/run.sh needs GNU time: apt-get install time" >&2; exit 1; }
+level=""
+data=bench/data
+while [ $# -gt 0 ]; do
+  case $1 in
+    --level) level=$2; shift 2 ;;
+    --dir) data=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 rows=${1:-1000000}
 cols=${2:-5}
 runs=${3:-9}
+if [ -n "$level" ]; then export DATAFAN_SIMD=$level; fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDATAFAN_TESTS=OFF -DDATAFAN_BENCH=ON >/dev/null
 cmake --build build-bench -j2 >/dev/null
@@ -29,11 +44,10 @@ if [ "${UNHARDENED:-0}" = 1 ]; then
   progs+=(unhardened)
 fi
 
-data=bench/data
 mkdir -p "$data"
 in=$data/in_${rows}x${cols}.txt
 [ -f "$in" ] || build-bench/bench/gen "$rows" "$cols" > "$in"
-echo "input: $in, $(stat -c %s "$in") bytes"
+echo "input: $in, $(stat -c %s "$in") bytes; level: ${level:-best}"
 
 # The floor writes as many bytes as datafan's files hold.
 printf '%s %s\n' "$in" "$data/o" | build-bench/datafan > /dev/null

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "textio/readword.h"
-#include "textio/scan.h"
+#include "textio/read/word.h"
+#include "textio/read/scan.h"
 
 namespace driver {
 

@@ -2,6 +2,7 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -11,7 +12,8 @@
 #include "split/detect.h"
 #include "split/state.h"
 #include "split/transfer.h"
-#include "textio/readword.h"
+#include "textio/read/word.h"
+#include "textio/simd.h"
 
 namespace driver {
 
@@ -78,7 +80,23 @@ static int makeoutputs(const std::string& prefix, const struct stat& inst) {
   return 0;
 }
 
+// DATAFAN_SIMD caps the instruction-set level (the only variable read):
+// each level gives the same bytes, so it is for comparing speed and for
+// tests. False after saying why, for a name that is no level.
+static bool setlevel() {
+  const char* name = std::getenv("DATAFAN_SIMD");
+  if (!name) return true;
+  textio::simd l;
+  if (!textio::simdparse(name, l)) {
+    std::printf(" DATAFAN_SIMD=%s is not one of avx512, avx2, sse2, none \n", name);
+    return false;
+  }
+  textio::simdcap(l);
+  return true;
+}
+
 int run() {
+  if (!setlevel()) return 1;
   startediting();
   std::printf("\n datafan   ver 1.0  Nov 3, 2006 ");
   std::printf("\n by the datafan developers \n");

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "textio/render.h"
+#include "exactrender.h"
+#include "textio/write/render.h"
 
 static bool shape(const char* p, int n) {
   int i = 0;

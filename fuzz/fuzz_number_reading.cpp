@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/memfile.h"
-#include "textio/readnum.h"
+#include "textio/read/number.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "split/state.h"
-#include "textio/readnum.h"
+#include "textio/read/number.h"
 
 namespace split {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "textio/instream.h"
+#include "textio/read/instream.h"
 
 namespace split {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "split/state.h"
-#include "textio/outbuf.h"
-#include "textio/readnum.h"
-#include "textio/rendercol.h"
+#include "textio/write/outbuf.h"
+#include "textio/read/number.h"
+#include "textio/write/column.h"
 
 namespace split {
 

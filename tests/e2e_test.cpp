@@ -19,7 +19,7 @@
 
 #include "reference.h"
 #include "runexe.h"
-#include "textio/instream.h"
+#include "textio/read/instream.h"
 
 namespace {
 
@@ -403,6 +403,21 @@ TEST(Run, HostileInput) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(g.get("p.1"), line(1, 2) + line(3, 4));
   EXPECT_NE(r.out.find(" Stopped at line 3: not a number \n"), std::string::npos);
+}
+
+// DATAFAN_SIMD names a level or nothing: any other value ends the run
+// before the banner.
+TEST(Run, UnknownLevelRefused) {
+  for (const char* bad : {"DATAFAN_SIMD=sse3", "DATAFAN_SIMD=", "DATAFAN_SIMD=AVX2"}) {
+    sandbox sb;
+    sb.put("d", "1 2\n3 4\n");
+    e2e::childsetup setup;
+    setup.env = {bad};
+    e2e::result r = e2e::runexe(DATAFAN_EXE, sb.dir, "d p\n", "", "", {}, -1, setup);
+    EXPECT_EQ(r.out, std::string(" ") + bad + " is not one of avx512, avx2, sse2, none \n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(sb.exists("p.1"));
+  }
 }
 
 TEST(Run, ArgumentsChangeNothing) {

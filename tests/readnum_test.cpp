@@ -14,8 +14,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "textio/instream.h"
-#include "textio/readnum.h"
+#include "textio/read/instream.h"
+#include "textio/read/number.h"
+#include "textio/simd.h"
 
 namespace {
 
@@ -263,10 +264,8 @@ std::string edgetoken(std::mt19937_64& g, bool shortrun) {
 // The builds of the block reader that this processor runs.
 std::vector<textio::simd> levels() {
   std::vector<textio::simd> l;
-  textio::simd keep = textio::simdnow();
   for (textio::simd v : {textio::simd::none, textio::simd::sse2, textio::simd::avx2, textio::simd::avx512})
-    if (textio::simduse(v) == v) l.push_back(v);
-  textio::simduse(keep);
+    if (textio::readerruns(v)) l.push_back(v);
   return l;
 }
 
@@ -274,8 +273,7 @@ std::vector<textio::simd> levels() {
 // level, and one reading at a time with the byte path: the same values,
 // results and positions, batch after batch, until both fail for good.
 void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64& g, const std::string& what) {
-  textio::simd keep = textio::simdnow();
-  textio::simduse(level);
+  textio::simdscope use(level);
   bytesfile a(bytes), b(bytes);
   std::vector<double> va(4096), vb(4096);
   std::int64_t last = -1;
@@ -299,7 +297,6 @@ void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64&
     if (ra == 0 && off == last) break;
     last = ra == 0 ? off : -1;
   }
-  textio::simduse(keep);
 }
 
 // Readings in batches (a block of tokens at a time where the buffer allows)

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "textio/render.h"
+#include "exactrender.h"
+#include "textio/write/render.h"
 
 namespace ref {
 

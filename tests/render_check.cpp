@@ -8,8 +8,12 @@
 //                      and the specials
 //   render_check col   all 2^32 patterns through the column renderer alone,
 //                      against putf (which the modes above check)
+//   render_check colci the ci patterns through the column renderer alone
 //
-// Every pattern checked also goes through the column renderer, in batches.
+// Every pattern checked also goes through the column renderer, in batches,
+// where one runs at the level in use (DATAFAN_SIMD caps it). The column
+// modes exit with status 77, a skip, where none does: they never pass
+// without running it.
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -21,12 +25,16 @@
 #include <thread>
 #include <vector>
 
-#include "textio/render.h"
-#include "textio/rendercol.h"
+#include "exactrender.h"
+#include "textio/write/render.h"
+#include "textio/simd.h"
+#include "textio/write/column.h"
 
 namespace {
 
 std::atomic<std::uint64_t> checked{0}, mismatches{0};
+bool floats = true;    // check the float paths
+bool columns = false;  // check the column renderer
 
 // Reference text: the value widened by hand (no hardware quieting of
 // signalling NaNs), then the exact path for finite nonzero values.
@@ -85,7 +93,11 @@ thread_local batch col;
 
 // Both float paths: the product path and the integer path it falls back on.
 void check(std::uint32_t bits) {
-  col.add(bits);
+  if (columns) col.add(bits);
+  if (!floats) {
+    checked.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
   char a[32], b[32], r[32];
   float f = std::bit_cast<float>(bits);
   int na = static_cast<int>(textio::putf(a, f) - a);
@@ -142,6 +154,23 @@ void subset() {
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "ci";
+  if (const char* name = std::getenv("DATAFAN_SIMD")) {
+    textio::simd l;
+    if (!textio::simdparse(name, l)) {
+      std::printf("DATAFAN_SIMD=%s is not a level\n", name);
+      return 2;
+    }
+    textio::simdcap(l);
+  }
+  columns = textio::putcolwide();
+  std::printf("column renderer: %s\n", columns ? textio::simdname(textio::kernelsnow().column) : "none at this level");
+  if (mode == "col" || mode == "colci") {
+    if (!columns) {
+      std::printf("SKIPPED: no column renderer runs at this level on this processor\n");
+      return 77;
+    }
+    floats = false;
+  }
   auto t0 = std::chrono::steady_clock::now();
   if (mode == "all") {
     std::thread t([] { range(1, std::uint64_t{1} << 32, 2); });

@@ -11,8 +11,9 @@
 #include <random>
 #include <string>
 
-#include "textio/outbuf.h"
-#include "textio/render.h"
+#include "textio/write/outbuf.h"
+#include "exactrender.h"
+#include "textio/write/render.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "reference.h"
 #include "runexe.h"
-#include "textio/instream.h"
+#include "textio/read/instream.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 
 #include "reference.h"
 #include "runexe.h"
-#include "textio/readnum.h"
-#include "textio/rendercol.h"
+#include "textio/read/number.h"
+#include "textio/simd.h"
+#include "textio/write/column.h"
 
 #include "split/detect.h"
 #include "split/state.h"
@@ -49,8 +50,9 @@ TEST(Transfer, ReadErrorIsReported) {
   unlink(out);
 }
 
-// Lines built from slots rendered many at a time, and with each value
-// rendered in place: the same files. Values of every kind (zeros of both
+// Lines built from slots rendered many at a time, or with each value
+// rendered in place, as the level in use has it (CTest runs this test at
+// every level): the same files. Values of every kind (zeros of both
 // signs, subnormals, overflow to infinity, ties and near ties on the ninth
 // digit) in rows that cross the renderer's pieces and steps.
 TEST(Transfer, EveryRendererAgainstReference) {
@@ -79,9 +81,8 @@ TEST(Transfer, EveryRendererAgainstReference) {
   int fd = mkstemp(in);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-  textio::simd keep = textio::simdnow();
-  for (textio::simd level : {textio::simdbest(), textio::simd::none}) {
-    textio::simduse(level);
+  {
+    textio::kernels k = textio::kernelsnow();
     lseek(fd, 0, SEEK_SET);
     textio::inopen(split::in, fd);
     split::ncol = 4;
@@ -100,12 +101,11 @@ TEST(Transfer, EveryRendererAgainstReference) {
     EXPECT_EQ(status, 0);
     for (int i = 1; i < 4; ++i) {
       EXPECT_EQ(split::outfd[i], -1);  // closed after its last write
-      EXPECT_TRUE(e2e::slurp(outs[i]) == want.files[i - 1]) << textio::simdname(level) << ", file " << i
+      EXPECT_TRUE(e2e::slurp(outs[i]) == want.files[i - 1]) << textio::simdname(k.read) << " reader, file " << i
                                                             << (textio::putcolwide() ? ", slots" : ", in place");
       unlink(outs[i].c_str());
     }
   }
-  textio::simduse(keep);
   close(fd);
   unlink(in);
 }

@@ -7,13 +7,13 @@
 // - IEEE 754 binary64 and binary32, evaluated in their own precision
 //   (FLT_EVAL_METHOD 0): Clinger's conversion and the narrowing to single
 //   precision round exactly once.
-// - SSE2 on x86-64: the block reader and the line-feed count. Defining
-//   DATAFAN_PORTABLE builds the portable byte paths alone.
-// - AVX2 (with BMI1/2, SSSE3, SSE4.1), and AVX-512 (BW, VL, DQ, VBMI,
-//   VBMI2, BITALG, IFMA): further builds of the block reader, and the
-//   AVX-512 column renderer (textio/rendercol.h), compiled for those
-//   instruction sets in target regions and chosen at run time when the
-//   processor has them (textio/readnum.h).
+// - SSE2 on x86-64: the SSE2 block reader and the line-feed count.
+//   Defining DATAFAN_PORTABLE builds the portable paths alone.
+// - AVX2 (with BMI1/2, SSSE3, SSE4.1), and AVX-512: further builds of the
+//   block reader (BW, VL, DQ, VBMI, VBMI2, BITALG) and of the column
+//   renderer (BW, VL, DQ, IFMA), each in its own source file, compiled for
+//   its instruction sets in a target region and chosen at start-up when the
+//   processor has them (textio/simd.h).
 #pragma once
 
 #include <cfloat>
@@ -53,7 +53,9 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float
 #define DATAFAN_X86LEVELS 1
 #include <immintrin.h>
 #define DF_TARGET_AVX2 "avx2,bmi,bmi2,popcnt,sse4.1,ssse3"
-#define DF_TARGET_AVX512 "avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,avx512vbmi2,avx512bitalg,avx512ifma,avx2,bmi,bmi2,popcnt,sse4.1,ssse3"
+#define DF_TARGET_AVX512READ \
+  "avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,avx512vbmi2,avx512bitalg,avx2,bmi,bmi2,popcnt,sse4.1,ssse3"
+#define DF_TARGET_AVX512COLUMN "avx512f,avx512bw,avx512vl,avx512dq,avx512ifma,avx2,bmi,bmi2,popcnt,sse4.1,ssse3"
 #define DF_PRAGMA(x) _Pragma(#x)
 #if defined(__clang__)
 #define DF_TARGET_BEGIN(t) DF_PRAGMA(clang attribute push(__attribute__((target(t))), apply_to = function))

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "textio/readword.h"
+#include "textio/read/word.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
-#include "textio/scan.h"
+#include "textio/read/scan.h"
 
 namespace textio {
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "textio/scan.h"
+#include "textio/read/scan.h"
 
 namespace textio {
 

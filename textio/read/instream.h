@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "textio/platform.h"
-#include "textio/scan.h"
+#include "textio/read/scan.h"
 
 namespace textio {
 

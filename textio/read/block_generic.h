@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The block reader. textio/readnum.cpp includes this file once for each
-// instruction set, inside that build's namespace (and target region), which
-// provides:
-//   std::uint64_t wsclassify(const unsigned char* p)   white space of the 64 bytes at p
-//   wclasses wclassify(const unsigned char* q)   other classes of the 16 bytes at q
-//   int tz(std::uint64_t m)   trailing zero bits of m, 64 for 0
-//   std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
+// The block reader's algorithm, written once for every level. Each level's
+// source (textio/read/block_*.cpp) includes it inside its own namespace and
+// target region, after every header it needs (this file includes none, so
+// that no shared inline function is compiled for a level's instruction set
+// and taken for the baseline one), and instantiates readblocks<L> with its
+// level L:
+//   static std::uint64_t wsclassify(const unsigned char* p)   white space of the 64 bytes at p
+//   static wclasses wclassify(const unsigned char* q)   the other classes of the 16 bytes at q
+//   static int tz(std::uint64_t m)   trailing zero bits of m, 64 for 0
+//   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
 //       the digits of "<nint digits>.<nfrac digits>" at q as one integer,
 //       for nint + 1 + nfrac <= 16 (the point left out when nfrac is 0)
-//   tokpos tokst[], tokend[]   room for a chunk's token starts and ends
-//   bool group; bool group4(p, st, en, out), int group8(p, st, en, out)
-//       four or eight tokens a step, where the build has it: group4 true
-//       when it read all four, group8 the count read (8, the first 4, or 0)
-// and, where DF_OWN_FLATTEN is 1, its own flatten() (else the one below).
-// No include guard: it is meant to be included more than once.
+//   static constexpr bool compress   whether it has its own flatten(), the
+//       offsets of a block's bits written by one compress
+//   static constexpr bool groups   whether it reads common tokens eight or
+//       four at a time: then group8(p, st, en, out) returns how many it
+//       read (8, the first 4, or 0) and group4(...) whether it read four
+// No include guard: one inclusion per level.
 
 // The common token at q, whose first white space is len bytes on: its
 // value into v, or false when the token needs more than this path does
@@ -28,9 +31,10 @@
 // same token to the same end, since every other byte is a digit; when not
 // (other bytes, a second point, a stop byte that is no white space), the
 // byte scanner decides.
+template <class L>
 [[gnu::always_inline]] inline bool fasttoken(const unsigned char* q, int len, double& v) {
   if (len > 16) return false;
-  wclasses c = wclassify(q);  // bit i: byte q[i]
+  wclasses c = L::wclassify(q);  // bit i: byte q[i]
   std::uint32_t end = std::uint32_t{1} << len;
   std::uint32_t tok = end - 1;
   std::uint32_t sgbit = c.sign & 1;
@@ -43,8 +47,8 @@
   std::uint32_t esbit = (ebit << 1) & c.sign;
   if ((tok & ~c.dig) != (sgbit | dbit | ebit | esbit)) return false;
   int i0 = static_cast<int>(sgbit);
-  int i3 = tz(mend);
-  int i1 = tz(dbit | mend);
+  int i3 = L::tz(mend);
+  int i1 = L::tz(dbit | mend);
   int nint = i1 - i0;
   int nfrac = i3 - i1 - (dbit != 0);
   int i5 = i3 + (ebit != 0) + (esbit != 0);
@@ -52,7 +56,7 @@
   if (nint + nfrac == 0 || nexp > 4) return false;
   // Digits: at most 16 bytes from i0 hold them all, so at most 16 digits;
   // with at most 4 exponent digits both integers are exact.
-  std::uint64_t w = mantissa(q + i0, nint, nfrac);
+  std::uint64_t w = L::mantissa(q + i0, nint, nfrac);
   std::int32_t x = static_cast<std::int32_t>(digits8(q + i5, nexp));
   std::int32_t eneg = (esbit & c.minus) != 0;
   std::int32_t e = ((x ^ -eneg) + eneg) - nfrac;
@@ -62,26 +66,33 @@
   return true;
 }
 
-#if !DF_OWN_FLATTEN
 // Writes the positions of m's set bits, plus base, at out[n] on and adds
 // their count to n. Eight are written whatever the count (the slots past
 // it are scratch), so the common block takes no branch per bit.
+template <class L>
 [[gnu::always_inline]] inline void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) {
-  int cnt = std::popcount(m);
-  tokpos* o = out + n;
-  for (int j = 0; j < 8; ++j) {
-    o[j] = static_cast<tokpos>(base + tz(m));
-    m &= m - 1;
+  if constexpr (L::compress) {
+    L::flatten(m, base, out, n);
+  } else {
+    int cnt = std::popcount(m);
+    tokpos* o = out + n;
+    for (int j = 0; j < 8; ++j) {
+      o[j] = static_cast<tokpos>(base + L::tz(m));
+      m &= m - 1;
+    }
+    for (int j = 8; j < cnt; ++j) {
+      o[j] = static_cast<tokpos>(base + L::tz(m));
+      m &= m - 1;
+    }
+    n += cnt;
   }
-  for (int j = 8; j < cnt; ++j) {
-    o[j] = static_cast<tokpos>(base + tz(m));
-    m &= m - 1;
-  }
-  n += cnt;
 }
-#endif
 
-int readmany(instream& s, double* out, int n, int& got) {
+template <class L>
+int readblocks(instream& s, double* out, int n, int& got) {
+  tokenindex idx;  // uninitialized: each chunk writes what it reads
+  tokpos* tokst = idx.st;
+  tokpos* tokend = idx.en;
   int k = 0;  // numbers stored; a local, so it stays in a register
   while (k < n) {
     // A chunk of whole blocks from pos, each token that starts in it with
@@ -100,12 +111,12 @@ int readmany(instream& s, double* out, int n, int& got) {
       int nst = 0, nen = 0;
       std::uint64_t prev = 1;
       for (std::size_t b = 0; b < nb; ++b) {
-        std::uint64_t ws = wsclassify(p + b * block);
+        std::uint64_t ws = L::wsclassify(p + b * block);
         std::uint64_t after = (ws << 1) | prev;  // the byte before is white space
         prev = ws >> 63;
         tokpos at = static_cast<tokpos>(b * block);
-        flatten(~ws & after, at, tokst, nst);
-        flatten(ws & ~after, at, tokend, nen);
+        flatten<L>(~ws & after, at, tokst, nst);
+        flatten<L>(ws & ~after, at, tokend, nen);
       }
       // Token i is tokst[i] to tokend[i]; a start with no end runs past the
       // chunk and waits for the next one. Eight (or four) tokens a step
@@ -113,21 +124,24 @@ int readmany(instream& s, double* out, int n, int& got) {
       // the four that failed included.
       constexpr std::size_t open = ~std::size_t{0};
       std::size_t next = open;  // set where a token stops at a byte that is no white space
-      int i = 0, single = 0;    // tokens before single go one at a time
+      int i = 0;
+      [[maybe_unused]] int single = 0;  // tokens before single go one at a time
       while (i < nen && k < n) {
-        if (group && i >= single && i + 4 <= nen && k + 4 <= n) {
-          int g = i + 8 <= nen && k + 8 <= n ? group8(p, tokst + i, tokend + i, out + k)
-                                             : group4(p, tokst + i, tokend + i, out + k) ? 4 : 0;
-          if (g > 0) {
-            i += g;
-            k += g;
-            continue;
+        if constexpr (L::groups) {
+          if (i >= single && i + 4 <= nen && k + 4 <= n) {
+            int g = i + 8 <= nen && k + 8 <= n ? L::group8(p, tokst + i, tokend + i, out + k)
+                                               : L::group4(p, tokst + i, tokend + i, out + k) ? 4 : 0;
+            if (g > 0) {
+              i += g;
+              k += g;
+              continue;
+            }
+            single = i + 4;
           }
-          single = i + 4;
         }
         const unsigned char* q = p + tokst[i];
         double v;
-        if (fasttoken(q, static_cast<int>(tokend[i] - tokst[i]), v)) [[likely]] {
+        if (fasttoken<L>(q, static_cast<int>(tokend[i] - tokst[i]), v)) [[likely]] {
           out[k++] = v;
           ++i;
           continue;

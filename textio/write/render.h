@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Output line format: one value as "%14.7e" with three-digit exponents,
 // half-up decimal rounding and the system's texts for infinities and
-// not-a-number values. Lines are textio/outbuf.h's.
+// not-a-number values. Lines are textio/write/outbuf.h's.
 #pragma once
 
 namespace textio {
@@ -10,25 +10,20 @@ namespace textio {
 constexpr int valmax = 15;
 constexpr int linemax = 2 * valmax + 3;
 
-// Renders v at p (14 or 15 bytes) and returns the end. Any double.
-char* putd(char* p, double v);
-
-// The same for a single-precision value: what putd gives for the value
-// widened to double, computed on the 24-bit significand. For not-a-number
+// Renders the single-precision value f at p (14 or 15 bytes) and returns
+// the end: the format's text of f widened to double, computed on the 24-bit
+// significand. For not-a-number
 // patterns it renders the bits as they are, without the quieting that a
-// hardware widening would apply. Inline: textio/renderfast.h.
+// hardware widening would apply. Inline: textio/write/putf.h.
 inline char* putf(char* p, float f);
 
 // The same in exact integer arithmetic throughout: putf's path for values
 // near a tie, and its reference.
 char* putfint(char* p, float f);
 
-// The exact general path for a finite, nonzero double.
-char* putexact(char* p, double v);
-
 // Texts for an infinity or a not-a-number value, from its class bits.
 char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
 
 }  // namespace textio
 
-#include "textio/renderfast.h"
+#include "textio/write/putf.h"

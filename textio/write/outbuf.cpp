@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textio/outbuf.h"
+#include "textio/write/outbuf.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // time: the texts that the output lines are then assembled from.
 #pragma once
 
-#include "textio/render.h"
+#include "textio/write/render.h"
 
 namespace textio {
 
@@ -15,7 +15,7 @@ static_assert(slotspan >= valmax, "a slot holds the longest value");
 // Renders v[0] to v[n - 1] into slots[i * slotspan] onward, with their
 // lengths in len[i]: the texts putf gives, bytes after them unspecified.
 // With AVX-512 (and its 52-bit multiplies) sixteen values a step, where
-// textio/readnum.h's simdnow() is that build; else putf, value by value.
+// textio/simd.h chose that build; else putf, value by value.
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 
 // The value-by-value way, the reference of the other.
@@ -25,5 +25,10 @@ void putcol_slow(const float* v, int n, char* slots, unsigned char* len);
 // does not, a writer does better to call putf as it builds each line than
 // to render into slots first.
 bool putcolwide();
+
+// The builds (textio/write/column_*.cpp), where DATAFAN_X86LEVELS is 1.
+namespace avx512 {
+void putcol(const float* v, int n, char* slots, unsigned char* len);
+}
 
 }  // namespace textio

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "textio/rendercol.h"
+#include "textio/write/column.h"
 
 namespace textio {
 
@@ -26,7 +26,7 @@ inline char* puteol(char* p) {
   return p + 2;
 }
 
-// One output line from two rendered values (textio/rendercol.h's slots):
+// One output line from two rendered values (textio/write/column.h's slots):
 // the first value's text (na bytes of the slot at a), one blank, the
 // second's (nb bytes at b), the line's end. Each slot is moved whole.
 inline char* putpair(char* p, const char* a, int na, const char* b, int nb) {

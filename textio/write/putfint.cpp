@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Single-precision values, exactly, in integer arithmetic: the fallback of
-// the fast float path (textio/renderfast.h) for values near a tie.
+// the fast float path (textio/write/putf.h) for values near a tie.
 //
 // A finite nonzero float is v = m * 2^e with m < 2^24 and -149 <= e <= 104.
 // With E an estimate of the decimal exponent of v's first digit and
@@ -19,10 +19,10 @@
 #include <bit>
 #include <cstdint>
 
-#include "textio/digits.h"
+#include "textio/write/format.h"
 #include "textio/platform.h"
-#include "textio/pow5.h"
-#include "textio/render.h"
+#include "textio/write/pow5.h"
+#include "textio/write/render.h"
 
 namespace textio {
 

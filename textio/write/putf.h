@@ -26,15 +26,15 @@
 // (f = 0, y' = Y - tiny) has a fraction near 1 and rounds up to Y.
 //
 // Inline: it runs once a line, and a call would cost a sixth of it
-// (saving and restoring registers). Included by textio/render.h.
+// (saving and restoring registers). Included by textio/write/render.h.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#include "textio/digits.h"
+#include "textio/write/format.h"
 #include "textio/platform.h"
-#include "textio/pow10f.h"
+#include "textio/write/pow10.h"
 
 namespace textio {
 

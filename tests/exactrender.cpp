@@ -12,8 +12,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "textio/digits.h"
-#include "textio/render.h"
+#include "textio/write/format.h"
+#include "exactrender.h"
+#include "textio/write/render.h"
 
 namespace textio {
 
@@ -98,6 +99,19 @@ char* putexact(char* p, double v) {
   for (int i = 0; i < 8; ++i) q = q * 10 + static_cast<unsigned>(dg[i] - '0');
   if (neg) *p++ = '-';
   return putdigits(p, q, E);
+}
+
+char* putd(char* p, double v) {
+  std::uint64_t b = std::bit_cast<std::uint64_t>(v);
+  bool neg = b >> 63;
+  std::uint64_t frac = b & ((std::uint64_t{1} << 52) - 1);
+  unsigned ex = static_cast<unsigned>(b >> 52) & 0x7FF;
+  if (ex == 0x7FF)
+    return putspecial(p, neg, frac != 0, (frac >> 51) & 1, frac == std::uint64_t{1} << 51);
+  // A double that a float holds exactly takes the float path: same digits.
+  float f = static_cast<float>(v);
+  if (static_cast<double>(f) == v) return putf(p, f);
+  return putexact(p, v);
 }
 
 }  // namespace textio

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textio/todouble.h"
+#include "textio/read/convert.h"
 
 #include <charconv>
 #include <limits>

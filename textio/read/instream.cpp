@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textio/instream.h"
+#include "textio/read/instream.h"
 
 #include <algorithm>
 #include <cerrno>

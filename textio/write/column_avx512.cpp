@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A column of values rendered sixteen at a time with AVX-512: putf's
-// method (textio/renderfast.h) in 32- and 64-bit lanes, with the 52-bit
+// method (textio/write/putf.h) in 32- and 64-bit lanes, with the 52-bit
 // multiplies of AVX-512 IFMA for its product.
 //
 // The scale: P, the first 52 bits of 10^k (p10m >> 11, truncated), so that
@@ -22,22 +22,13 @@
 // each step exact over its whole range (asserted below): q / 10^4 =
 // (q * 109951163) >> 40, x / 100 = (x * 5243) >> 19 for x < 10^4, x / 10 =
 // (x * 6554) >> 16 for x < 100; the exponent's |E| / 10 = (|E| * 103) >> 10.
-#include "textio/rendercol.h"
-
 #include <cstdint>
 
 #include "textio/platform.h"
-#include "textio/pow10f.h"
-#include "textio/readnum.h"
+#include "textio/write/column.h"
+#include "textio/write/pow10.h"
 
 namespace textio {
-
-void putcol_slow(const float* v, int n, char* slots, unsigned char* len) {
-  for (int i = 0; i < n; ++i) {
-    char* s = slots + i * slotspan;
-    len[i] = static_cast<unsigned char>(putf(s, v[i]) - s);
-  }
-}
 
 #if DATAFAN_X86LEVELS
 
@@ -111,7 +102,7 @@ static_assert(digitsteps());
 
 }  // namespace
 
-DF_TARGET_BEGIN(DF_TARGET_AVX512)
+DF_TARGET_BEGIN(DF_TARGET_AVX512COLUMN)
 namespace avx512 {
 namespace {
 
@@ -243,14 +234,5 @@ void putcol(const float* v, int n, char* slots, unsigned char* len) {
 DF_TARGET_END
 
 #endif
-
-bool putcolwide() { return DATAFAN_X86LEVELS && simdnow() == simd::avx512; }
-
-void putcol(const float* v, int n, char* slots, unsigned char* len) {
-#if DATAFAN_X86LEVELS
-  if (putcolwide()) return avx512::putcol(v, n, slots, len);
-#endif
-  putcol_slow(v, n, slots, len);
-}
 
 }  // namespace textio

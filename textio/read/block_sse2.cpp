@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The block reader with SSE2: classes 16 bytes a compare, the baseline of
+// every x86-64 processor.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "textio/read/block.h"
+#include "textio/read/convert.h"
+#include "textio/read/digits.h"
+#include "textio/read/number.h"
+#include "textio/read/scan.h"
+
+#if DATAFAN_X86LEVELS
+
+namespace textio::sse2 {
+namespace {
+
+// Bytes in [a, a + n] of v, as 0xFF.
+inline __m128i inrange(__m128i v, char a, char n) {
+  __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(a));
+  return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
+}
+
+// The classes of 16 bytes, as 0xFF per byte.
+struct vclasses {
+  __m128i ws, dig, dot, exp, sign, minus;
+};
+
+inline vclasses vclassify(const unsigned char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  return {_mm_or_si128(eq(' '), inrange(v, 0x09, 4)),
+          inrange(v, '0', 9),
+          eq('.'),
+          _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')),
+          _mm_or_si128(eq('+'), eq('-')),
+          eq('-')};
+}
+
+// One bit a byte of a block, its first byte lowest.
+inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
+  auto m = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v))); };
+  return m(a) | (m(b) << 16) | (m(c) << 32) | (m(d) << 48);
+}
+
+struct level {
+  static int tz(std::uint64_t m) { return std::countr_zero(m); }
+  static std::uint64_t wsclassify(const unsigned char* p) {
+    return bits4(vclassify(p).ws, vclassify(p + 16).ws, vclassify(p + 32).ws, vclassify(p + 48).ws);
+  }
+  static wclasses wclassify(const unsigned char* q) {
+    vclasses c = vclassify(q);
+    auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
+    return {m(c.dig), m(c.dot), m(c.exp), m(c.sign), m(c.minus)};
+  }
+  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
+    return digits16(q, nint) * pow10u[nfrac] + digits16(q + nint + 1, nfrac);
+  }
+  static constexpr bool compress = false;
+  static constexpr bool groups = false;
+};
+
+#include "textio/read/block_generic.h"
+
+}  // namespace
+
+int readmany(instream& s, double* out, int n, int& got) { return readblocks<level>(s, out, n, got); }
+
+}  // namespace textio::sse2
+
+#endif

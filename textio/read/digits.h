@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// Runs of decimal digits as integers, eight bytes at a time in one 64-bit
+// word: no loop and no branch per digit. Portable: little-endian words
+// (textio/platform.h) are all they assume.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "textio/platform.h"
+
+namespace textio {
+
+// Value of the n <= 8 digits at p (the bytes after them may be anything).
+inline std::uint64_t digits8(const unsigned char* p, int n) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  x ^= 0x3030303030303030ULL;  // digits to 0..9, without borrows
+  // The first byte, the most significant digit, sits lowest: shifting left
+  // drops the bytes after the run and puts zero digits in front (in two
+  // steps, so that n = 0 shifts by 64 without undefined behaviour).
+  x <<= 4 * (8 - n);
+  x <<= 4 * (8 - n);
+  // Pairs, quads, then eight digits, by multiplies (as in fast_float).
+  x = x * 10 + (x >> 8);
+  x = (((x & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((x >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+  return static_cast<std::uint32_t>(x);
+}
+
+// Value of the n <= 16 digits at p.
+inline std::uint64_t digits16(const unsigned char* p, int n) {
+  if (n <= 8) return digits8(p, n);
+  return digits8(p, n - 8) * 100000000 + digits8(p + n - 8, 8);
+}
+
+inline constexpr std::uint64_t pow10u[17] = {1,
+                                             10,
+                                             100,
+                                             1000,
+                                             10000,
+                                             100000,
+                                             1000000,
+                                             10000000,
+                                             100000000,
+                                             1000000000,
+                                             10000000000,
+                                             100000000000,
+                                             1000000000000,
+                                             10000000000000,
+                                             100000000000000,
+                                             1000000000000000,
+                                             10000000000000000};
+
+}  // namespace textio
