@@ -23,6 +23,9 @@
 
 namespace {
 
+using e2e::result;
+using e2e::sandbox;
+
 const std::string banner =
     "\n datafan   ver 1.0  Nov 3, 2006 \n by the datafan developers \n"
     "\n This program is a conversion utility for a data file "
@@ -62,42 +65,6 @@ std::string fmt(double v) {
 }
 
 std::string line(double a, double b) { return fmt(a) + " " + fmt(b) + "\r\n"; }
-
-struct result {
-  std::string out;
-  int status;
-};
-
-// A temporary working directory for one run.
-struct sandbox {
-  std::string dir;
-  sandbox() {
-    char t[] = "/tmp/datafan_e2eXXXXXX";
-    dir = mkdtemp(t);
-  }
-  ~sandbox() { e2e::shell("rm -rf " + dir); }
-  std::string path(const std::string& n) const { return dir + "/" + n; }
-  void put(const std::string& n, const std::string& bytes) const {
-    std::ofstream(path(n), std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& n) const {
-    std::ifstream f(path(n), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  bool exists(const std::string& n) const {
-    struct stat st;
-    return lstat(path(n).c_str(), &st) == 0;
-  }
-  // Runs the program in the directory with the given standard input, after
-  // the shell commands in pre; args are the program's arguments.
-  result run(const std::string& in, const std::string& pre = "", const std::vector<std::string>& args = {}) const {
-    if (!pre.empty()) e2e::shell("cd " + dir + " && " + pre);
-    e2e::result r = e2e::runexe(DATAFAN_EXE, dir, in, "", "", args);
-    return {r.out, r.status};
-  }
-};
 
 // Rows of ncol numbers, value(r, k) for column k (from 0) of row r.
 std::string table(long nrows, int ncol, const std::function<double(long, int)>& value, const char* eol = "\n") {
@@ -413,7 +380,7 @@ TEST(Run, UnknownLevelRefused) {
     sb.put("d", "1 2\n3 4\n");
     e2e::childsetup setup;
     setup.env = {bad};
-    e2e::result r = e2e::runexe(DATAFAN_EXE, sb.dir, "d p\n", "", "", {}, -1, setup);
+    result r = sb.run("d p\n", "", {}, setup);
     EXPECT_EQ(r.out, std::string(" ") + bad + " is not one of avx512, avx2, sse2, none \n");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(sb.exists("p.1"));

@@ -18,19 +18,7 @@
 
 namespace {
 
-struct tempdir {
-  std::string dir;
-  tempdir() {
-    char t[] = "/tmp/datafan_faultXXXXXX";
-    dir = mkdtemp(t);
-  }
-  ~tempdir() { e2e::shell("rm -rf " + dir); }
-  std::string path(const std::string& n) const { return dir + "/" + n; }
-  bool exists(const std::string& n) const {
-    struct stat st;
-    return lstat(path(n).c_str(), &st) == 0;
-  }
-};
+
 
 // Three columns in mixed notations, the first rising.
 std::string data(long rows) {
@@ -101,14 +89,14 @@ TEST(Faults, EveryFailureSaidNothingLost) {
        banner_open + " Failed to read file: in \n", 1, false},
   };
   for (const auto& c : cases) {
-    tempdir t;
-    e2e::spit(t.path("in"), d);
+    e2e::sandbox t;
+    t.put("in", d);
     e2e::childsetup setup;
     setup.env = c.env;
     setup.env.push_back(preload());
     setup.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     setup.fsize = c.fsize;
-    e2e::result r = e2e::runexe(DATAFAN_EXE, t.dir, "in p\n", "", "", {}, -1, setup);
+    e2e::result r = t.run("in p\n", "", {}, setup);
     EXPECT_EQ(r.out, c.console) << c.what;
     EXPECT_EQ(r.status, c.status) << c.what;
     bool made = c.console.find("ncol=") != std::string::npos;
@@ -124,30 +112,30 @@ TEST(Faults, EveryFailureSaidNothingLost) {
     }
   }
   // The cut token's row reached no file: its file ends with the row before.
-  tempdir t;
-  e2e::spit(t.path("in"), d);
+  e2e::sandbox t;
+  t.put("in", d);
   e2e::childsetup setup;
   setup.env = {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO), preload(),
                "ASAN_OPTIONS=verify_asan_link_order=0"};
-  e2e::runexe(DATAFAN_EXE, t.dir, "in p\n", "", "", {}, -1, setup);
+  t.run("in p\n", "", {}, setup);
   EXPECT_TRUE(e2e::slurp(t.path("p.2")) == ref::whole(d.substr(0, mid)).files[1]);
 }
 
 // With fewer descriptors than outputs, creating them fails part way: every
 // file that was there keeps its content.
 TEST(Faults, FailedCreateEmptiesNothing) {
-  tempdir t;
+  e2e::sandbox t;
   std::string d;
   for (int r = 0; r < 30; ++r) {
     d += std::to_string(r);
     for (int k = 1; k < 79; ++k) d += " -" + std::to_string(k);
     d += "\n";
   }
-  e2e::spit(t.path("in"), d);
-  for (int i = 1; i < 79; ++i) e2e::spit(t.path("p." + std::to_string(i)), "keep " + std::to_string(i));
+  t.put("in", d);
+  for (int i = 1; i < 79; ++i) t.put("p." + std::to_string(i), "keep " + std::to_string(i));
   e2e::childsetup setup;
   setup.nofile = 20;
-  e2e::result r = e2e::runexe(DATAFAN_EXE, t.dir, "in p\n", "", "", {}, -1, setup);
+  e2e::result r = t.run("in p\n", "", {}, setup);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(std::regex_search(r.out, std::regex(" \\(example:  testdata \\)\n Failed to create file: p\\.[0-9]+ \n$")))
       << r.out;
@@ -160,8 +148,8 @@ TEST(Faults, FailedCreateEmptiesNothing) {
 TEST(Faults, DataOnStandardInput) {
   const std::string d = data(30000);
   const ref::run want = ref::whole(d);
-  tempdir t;
-  e2e::spit(t.path("d"), d);
+  e2e::sandbox t;
+  t.put("d", d);
   std::string cmd = "cd " + t.dir + " && (printf '/dev/stdin\\n'; cat d) | " + DATAFAN_EXE + " > out";
   int st = e2e::shell(cmd);
   EXPECT_EQ(WEXITSTATUS(st), 0);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "textio/read/instream.h"
@@ -347,6 +348,44 @@ TEST(NumberReading, EdgeShapesInEveryBuild) {
       for (int i = 0; i < 200; ++i) bytes += "2.5e1 ";
       ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, shape));
     }
+  }
+}
+
+// Two streams read at once on two threads, each in batches with the block
+// reader of the best level: no scratch is shared, so each gives what the
+// byte path gives for its own bytes.
+TEST(NumberReading, TwoStreamsOnTwoThreads) {
+  auto numbers = [](std::uint64_t seed) {
+    std::mt19937_64 g(seed);
+    std::string b;
+    while (b.size() < 3 * textio::incap) b += std::to_string(static_cast<long>(g() % 2000000) - 1000000) + "." + std::to_string(g() % 1000) + " ";
+    return b;
+  };
+  const std::string a = numbers(1), b = numbers(2);
+  auto slow = [](const std::string& bytes) {
+    bytesfile f(bytes);
+    std::vector<double> v(1 << 20);
+    int got = 0;
+    textio::readmany_slow(f.s, v.data(), static_cast<int>(v.size()), got);
+    v.resize(static_cast<std::size_t>(got));
+    return v;
+  };
+  const std::vector<double> wanta = slow(a), wantb = slow(b);
+  auto fast = [](const std::string& bytes, std::vector<double>& v) {
+    bytesfile f(bytes);
+    double batch[1024];
+    for (int got = 0, r = 1; r == 1;) {
+      r = textio::readmany(f.s, batch, 1024, got);
+      v.insert(v.end(), batch, batch + got);
+    }
+  };
+  for (int round = 0; round < 4; ++round) {
+    std::vector<double> gota, gotb;
+    std::thread t(fast, std::cref(a), std::ref(gota));
+    fast(b, gotb);
+    t.join();
+    ASSERT_TRUE(gota == wanta) << "round " << round;
+    ASSERT_TRUE(gotb == wantb) << "round " << round;
   }
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Runs the real executable: standard input from a file, standard output
-// captured, in a working directory of the test's; optionally a thread
-// feeds a FIFO that the program opens as its input.
+// What the end-to-end tests share: running the real executable (standard
+// input from a file, standard output captured, in a working directory of
+// the test's; optionally a thread feeds a FIFO that the program opens as
+// its input) and the temporary directories they run it in.
 #pragma once
 
 #include <atomic>
@@ -109,5 +110,33 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
   if (feeder.joinable()) feeder.join();
   return {slurp(dir + "/.console"), WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
 }
+
+// A temporary working directory for one run, removed with its files.
+struct sandbox {
+  std::string dir;
+  sandbox() {
+    char t[] = "/tmp/datafan_e2eXXXXXX";
+    dir = mkdtemp(t);
+  }
+  ~sandbox() { shell("rm -rf " + dir); }
+  sandbox(const sandbox&) = delete;
+  sandbox& operator=(const sandbox&) = delete;
+  std::string path(const std::string& n) const { return dir + "/" + n; }
+  void put(const std::string& n, const std::string& bytes) const { spit(path(n), bytes); }
+  std::string get(const std::string& n) const { return slurp(path(n)); }
+  bool exists(const std::string& n) const {
+    struct stat st;
+    return lstat(path(n).c_str(), &st) == 0;
+  }
+#if defined(DATAFAN_EXE)
+  // Runs the program in the directory with the given standard input, after
+  // the shell commands in pre; args are the program's arguments.
+  result run(const std::string& in, const std::string& pre = "", const std::vector<std::string>& args = {},
+             const childsetup& setup = {}) const {
+    if (!pre.empty()) shell("cd " + dir + " && " + pre);
+    return runexe(DATAFAN_EXE, dir, in, "", "", args, -1, setup);
+  }
+#endif
+};
 
 }  // namespace e2e

@@ -56,8 +56,8 @@ std::string input(const std::string& body, std::size_t n, const std::string& tai
 }
 
 TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
-  char t[] = "/tmp/datafan_sweepXXXXXX";
-  std::string dir = mkdtemp(t);
+  e2e::sandbox sb;
+  const std::string& dir = sb.dir;
   const std::size_t cap = textio::inwindow;
   // A small build buffer is crossed many times; the real one's inputs are
   // large, so fewer of them.
@@ -103,7 +103,6 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
   }
   std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (window %zu bytes)\n", compared, rewinds,
               cap);
-  e2e::shell("rm -rf " + dir);
 }
 
 }  // namespace
