@@ -15,6 +15,7 @@
 
 #include "reference.h"
 #include "runexe.h"
+#include "textio/read/instream.h"
 
 namespace {
 
@@ -146,7 +147,10 @@ TEST(Faults, FailedCreateEmptiesNothing) {
 // words take no byte of the data, so the run either works with every row
 // or fails with its usual messages.
 TEST(Faults, DataOnStandardInput) {
-  const std::string d = data(30000);
+  // A pipe is replayed when the detection ends within the window: all of
+  // it here, and more than a pipe's own buffer where the window allows.
+  const std::string d = data(textio::inwindow >= (1 << 20) ? 30000 : 100);
+  ASSERT_LT(d.size(), textio::inwindow);
   const ref::run want = ref::whole(d);
   e2e::sandbox t;
   t.put("d", d);
