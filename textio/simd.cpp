@@ -30,6 +30,7 @@ features detect() {
   f.read[static_cast<int>(simd::avx2)] = avx2;
   f.read[static_cast<int>(simd::avx512)] =
       avx512 && has("avx512vbmi") && has("avx512vbmi2") && has("avx512bitalg");
+  f.column[static_cast<int>(simd::avx2)] = avx2;
   f.column[static_cast<int>(simd::avx512)] = avx512 && has("avx512ifma");
 #undef has
 #endif

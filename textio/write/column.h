@@ -14,8 +14,8 @@ static_assert(slotspan >= valmax, "a slot holds the longest value");
 
 // Renders v[0] to v[n - 1] into slots[i * slotspan] onward, with their
 // lengths in len[i]: the texts putf gives, bytes after them unspecified.
-// With AVX-512 (and its 52-bit multiplies) sixteen values a step, where
-// textio/simd.h chose that build; else putf, value by value.
+// With AVX-512 (and its 52-bit multiplies) sixteen values a step, with AVX2
+// four, where textio/simd.h chose that build; else putf, value by value.
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 
 // The value-by-value way, the reference of the other.
@@ -28,6 +28,9 @@ bool putcolwide();
 
 // The builds (textio/write/column_*.cpp), where DATAFAN_X86LEVELS is 1.
 namespace avx512 {
+void putcol(const float* v, int n, char* slots, unsigned char* len);
+}
+namespace avx2 {
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 }
 
