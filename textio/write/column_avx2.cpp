@@ -49,18 +49,12 @@ inline void put4(const float* v, char* out, unsigned char* len) {
   // path.
   __m128i e0 = _mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(ex, _mm_set1_epi32(127)), _mm_set1_epi32(78913)), 18);
   __m128i ti = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(e0, _mm_set1_epi32(tof)), z4), _mm_set1_epi32(ntab - 1));
-  const __m128i next = _mm_setr_epi32(static_cast<int>(tabs.next[_mm_cvtsi128_si32(ti)]),
-                                      static_cast<int>(tabs.next[_mm_extract_epi32(ti, 1)]),
-                                      static_cast<int>(tabs.next[_mm_extract_epi32(ti, 2)]),
-                                      static_cast<int>(tabs.next[_mm_extract_epi32(ti, 3)]));
+  const __m128i next = _mm_i32gather_epi32(reinterpret_cast<const int*>(tabs.next), ti, 4);
   // mag and next are below 2^31: a signed compare is the unsigned one.
   __m128i up = _mm_or_si128(_mm_cmpgt_epi32(mag, next), _mm_cmpeq_epi32(mag, next));
   __m128i E = _mm_andnot_si128(zero, _mm_sub_epi32(e0, up));
   __m128i j = _mm_min_epi32(_mm_max_epi32(_mm_sub_epi32(_mm_set1_epi32(jof), E), z4), _mm_set1_epi32(ntab - 1));
-  const __m256i s = _mm256_setr_epi64x(static_cast<long long>(tabs.scale[_mm_cvtsi128_si32(j)]),
-                                       static_cast<long long>(tabs.scale[_mm_extract_epi32(j, 1)]),
-                                       static_cast<long long>(tabs.scale[_mm_extract_epi32(j, 2)]),
-                                       static_cast<long long>(tabs.scale[_mm_extract_epi32(j, 3)]));
+  const __m256i s = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(tabs.scale), j, 8);
   // The shift: the exponent field plus the entry's 12-bit field c.
   __m128i c = _mm_srai_epi32(_mm_slli_epi32(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(s, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0))), 20), 20);
   __m128i sh = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(ex, c), z4), _mm_set1_epi32(31));
