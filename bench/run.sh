@@ -5,7 +5,9 @@
 #   bench/run.sh [--level L] [--dir D] [ROWS] [COLS] [RUNS]   (default 1000000 5 9)
 #
 # --level caps datafan's instruction-set level (DATAFAN_SIMD: avx512, avx2,
-# sse2, none); --dir holds the input and every output, for instance
+# sse2, none), or with "all" runs datafan at each level in the rotation, so
+# that their ratios come from the same minutes of a shared machine; --dir
+# holds the input and every output, for instance
 # /dev/shm (tmpfs, where the disk's write-back does not hide the programs'
 # own time) or a directory on disk (default bench/data).
 #
@@ -31,13 +33,19 @@ done
 rows=${1:-1000000}
 cols=${2:-5}
 runs=${3:-9}
-if [ -n "$level" ]; then export DATAFAN_SIMD=$level; fi
+levels=()
+if [ "$level" = all ]; then
+  levels=(avx512 avx2 sse2 none)
+elif [ -n "$level" ]; then
+  export DATAFAN_SIMD=$level
+fi
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDATAFAN_TESTS=OFF -DDATAFAN_BENCH=ON >/dev/null
 cmake --build build-bench -j2 >/dev/null
 cc -O2 -o build-bench/baseline bench/baseline.c
 cc -O2 -o build-bench/floor bench/floor.c
 progs=(datafan stdio floor)
+for l in "${levels[@]}"; do progs+=("datafan.$l"); done
 if [ "${UNHARDENED:-0}" = 1 ]; then
   cmake -S . -B build-bench-soft -DCMAKE_BUILD_TYPE=Release -DDATAFAN_TESTS=OFF -DDATAFAN_HARDEN=OFF >/dev/null
   cmake --build build-bench-soft -j2 --target datafan >/dev/null
@@ -67,6 +75,7 @@ for ((i = 0; i < runs; i++)); do
       stdio) build-bench/baseline < <(printf '%s %s\n' "$in" "$data/b") > /dev/null ;;
       floor) build-bench/floor "$in" "$data/f" "${refs[@]}" ;;
       unhardened) build-bench-soft/datafan < <(printf '%s %s\n' "$in" "$data/u") > /dev/null ;;
+      datafan.*) DATAFAN_SIMD=${p#datafan.} build-bench/datafan < <(printf '%s %s\n' "$in" "$data/o") > /dev/null ;;
     esac
     t=$(( ($(now) - t0) / 1000000 ))
     times[$p]+="$t "
@@ -82,6 +91,7 @@ ratio() {  # median over runs of a[i] / b[i]
 }
 for p in "${progs[@]}"; do echo "median $p: $(median ${times[$p]}) ms"; done
 echo "median ratio stdio/datafan: $(ratio stdio datafan)x"
+for l in "${levels[@]}"; do echo "median ratio stdio/datafan at $l: $(ratio stdio "datafan.$l")x"; done
 echo "median ratio datafan/floor: $(ratio datafan floor)x"
 [ "${UNHARDENED:-0}" = 1 ] && echo "median ratio datafan/unhardened: $(ratio datafan unhardened)x"
 echo "datafan peak resident size: $(median "${rss[@]}") KiB"

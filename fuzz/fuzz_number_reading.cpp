@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Byte offsets agree; line numbers too; a failure that takes nothing
     // stays for good.
     if (s.offbase + static_cast<std::int64_t>(s.pos) != static_cast<std::int64_t>(m.pos)) std::abort();
-    if (res == 0 && textio::inline_of_pos(s) != m.line()) std::abort();
+    if (res == 0 && textio::lineofpos(s) != m.line()) std::abort();
     if (res == -1) break;
     if (res == 0 && m.pos == before) {
       std::size_t at = m.pos;

@@ -38,7 +38,7 @@ int detect() {
     std::printf("\n No column count detected \n");
     // A header line, for one, is a token that is not a number: say where.
     if (res == 0)
-      std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::inline_of_pos(in)));
+      std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::lineofpos(in)));
     return 1;
   }
   std::printf("\n %ld columns detected \n", static_cast<long>(ncol));

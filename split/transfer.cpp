@@ -131,7 +131,7 @@ int transfer() {
     status = 1;
   }
   if (stop == 0) {
-    std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::inline_of_pos(in)));
+    std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::lineofpos(in)));
     status = 1;
   }
   if (in.err) {

@@ -164,7 +164,7 @@ TEST(NumberReading, AcrossRefillsAgainstStrtod) {
   }
   double v;
   EXPECT_EQ(textio::readnum(f.s, v), 0);
-  EXPECT_EQ(textio::inline_of_pos(f.s), 1 + std::count(bytes.begin(), bytes.end(), '\n'));
+  EXPECT_EQ(textio::lineofpos(f.s), 1 + std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
 // Random tokens of every shape the grammar takes: the conversion is the
@@ -291,7 +291,7 @@ void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64&
                                                                   << " want " << show(vb[i]);
     std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
     ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
-    ASSERT_EQ(textio::inline_of_pos(a.s), textio::inline_of_pos(b.s)) << at;
+    ASSERT_EQ(textio::lineofpos(a.s), textio::lineofpos(b.s)) << at;
     // After a failure the next reading starts afresh or fails for good at
     // the same byte: stop once both streams fail without moving.
     if (ra == -1) break;

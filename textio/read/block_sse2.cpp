@@ -17,7 +17,7 @@ namespace textio::sse2 {
 namespace {
 
 // Bytes in [a, a + n] of v, as 0xFF.
-inline __m128i inrange(__m128i v, char a, char n) {
+inline __m128i bytesin(__m128i v, char a, char n) {
   __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(a));
   return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
 }
@@ -30,8 +30,8 @@ struct vclasses {
 inline vclasses vclassify(const unsigned char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  return {_mm_or_si128(eq(' '), inrange(v, 0x09, 4)),
-          inrange(v, '0', 9),
+  return {_mm_or_si128(eq(' '), bytesin(v, 0x09, 4)),
+          bytesin(v, '0', 9),
           eq('.'),
           _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')),
           _mm_or_si128(eq('+'), eq('-')),

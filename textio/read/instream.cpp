@@ -92,6 +92,6 @@ bool inrewind(instream& s) {
   return true;
 }
 
-std::int64_t inline_of_pos(const instream& s) { return 1 + s.lfbase + countlf(s.buf, s.pos); }
+std::int64_t lineofpos(const instream& s) { return 1 + s.lfbase + countlf(s.buf, s.pos); }
 
 }  // namespace textio

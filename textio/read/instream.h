@@ -81,6 +81,6 @@ void inensure(instream& s, std::size_t n);
 bool inrewind(instream& s);
 
 // Line of the byte at pos: 1 + line feeds before it.
-std::int64_t inline_of_pos(const instream& s);
+std::int64_t lineofpos(const instream& s);
 
 }  // namespace textio

@@ -49,7 +49,7 @@ static_assert(p10b[0] - 87 >= -2048 && p10b[p10kmax - p10kmin] - 87 < 2048, "c f
 
 // Every normal exponent field finds its lookups in the tables, and for each
 // decimal exponent its binade holds, a shift of m by 0 to 4 bits.
-constexpr bool inrange() {
+constexpr bool exponentsfit() {
   for (int ex = 1; ex <= 254; ++ex) {
     int e0 = ((ex - 127) * 78913) >> 18;
     if (e0 + tof < 0 || e0 + tof >= ntab) return false;
@@ -65,7 +65,7 @@ constexpr bool inrange() {
   }
   return true;
 }
-static_assert(inrange());
+static_assert(exponentsfit());
 
 // The digit steps. q * 109951163 / 2^40 exceeds q / 10^4 by q * 2224 /
 // (10^4 * 2^40), less than 1 / 10^4 for every q < 10^8, and the fraction of
