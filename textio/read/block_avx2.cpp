@@ -58,7 +58,7 @@ inline __m256i load2(const unsigned char* a, const unsigned char* b) {
 // Four tokens at once, two to a 256-bit vector, each in its own 128-bit
 // lane: the AVX-512 build's parse4 (textio/read/block_avx512.cpp) in AVX2.
 // The class bitmaps of the four tokens make four 16-bit fields of one
-// 64-bit word, as there, so the shape check is the same scalar code; the
+// 64-bit word, as there, so the shape check is the same (shapes4()); the
 // counts come from a table of nibbles, and each lane's shuffles gather its
 // own token's digits (AVX2's byte shuffle stays within a lane). Returns
 // false unless all four are tokens of at most 15 bytes that fasttoken()
@@ -73,38 +73,12 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, _
   std::uint64_t dig = join(a.dig, b.dig), dot = join(a.dot, b.dot), exp = join(a.exp, b.exp);
   std::uint64_t sign = join(a.sign, b.sign), minus = join(a.minus, b.minus);
 
-  // fasttoken()'s bitmaps, four fields at once (a length is at most 15,
-  // so each token's end bit lies in its own field).
-  constexpr std::uint64_t ones = 0x0001000100010001ULL;
   const std::uint64_t lens = static_cast<std::uint64_t>(_mm_cvtsi128_si64(len16));
   std::uint64_t end = 0;
   for (int t = 0; t < 4; ++t) end |= std::uint64_t{1} << (16 * t + ((lens >> (16 * t)) & 0xF));
-  std::uint64_t tok = end - ones;
-  std::uint64_t sgbit = sign & ones;
-  std::uint64_t y = (exp & tok) | end;
-  std::uint64_t mend = y & ~(y - ones);
-  std::uint64_t x = (dot & tok) | mend;
-  std::uint64_t low = x & ~(x - ones);  // the first point, else mend
-  std::uint64_t dbit = low & ~mend;
-  std::uint64_t ebit = mend & exp;
-  std::uint64_t esbit = (ebit << 1) & sign;  // an ebit is below its field's top bit
-  if ((tok & ~dig) != (sgbit | dbit | ebit | esbit)) return false;
-
-  // Positions and flags, 16-bit lanes 0-3 of each count.
-  __m128i c31 = count(mend - ones, low - ones);      // i3, i1
-  __m128i cde = count(dbit, ebit);                   // point?, letter?
-  __m128i cs = count(esbit, sgbit);                  // exponent sign?, sign?
-  __m128i cn = count(esbit & minus, sgbit & minus);  // exponent negative?, negative?
-  auto hi = [](__m128i v) { return _mm_srli_si128(v, 8); };
-  __m128i i3 = c31, i1 = hi(c31), i0 = hi(cs);
-  __m128i nint = _mm_sub_epi16(i1, i0);
-  __m128i nfrac = _mm_sub_epi16(_mm_sub_epi16(i3, i1), cde);
-  __m128i i5 = _mm_add_epi16(_mm_add_epi16(i3, hi(cde)), cs);
-  __m128i nexp = _mm_sub_epi16(len16, i5);
-  __m128i nd = _mm_add_epi16(nint, nfrac);
-  if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(nd, _mm_setzero_si128()),
-                                     _mm_cmpgt_epi16(nexp, _mm_set1_epi16(4)))) & 0xFF)
-    return false;
+  shape4 sh;
+  if (!shapes4({dig, dot, exp, sign, minus, end}, len16, count, sh)) return false;
+  const __m128i nint = sh.nint, nfrac = sh.nfrac, nd = sh.nd, i0 = sh.i0, i5 = sh.i5, nexp = sh.nexp, cn = sh.cn;
 
   // Each token's counts spread over its lane's bytes: the counts as bytes
   // in both lanes, then a shuffle that picks token 0 or 2 in the low lane
@@ -119,7 +93,7 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, _
   const __m256i sixteen = _mm256_set1_epi8(16), zero = _mm256_setzero_si256();
 
   // Mantissa digits right-aligned (the point skipped), then as in
-  // mantissa16(): pairs, quads, eights, and eight-by-eight in 64 bits;
+  // mantissashuffle(): pairs, quads, eights, and eight-by-eight in 64 bits;
   // places in front of the digits shuffle from an index with its top bit
   // set, which gives 0.
   auto mantissas = [&](__m256i w, __m256i pick) {
@@ -158,7 +132,7 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, _
   if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_abs_epi32(e10), _mm_set1_epi32(22))) |
       _mm256_movemask_epi8(_mm256_cmpgt_epi64(wm, _mm256_set1_epi64x(std::int64_t{1} << 53))))
     return false;
-  neg = hi(cn);
+  neg = _mm_srli_si128(cn, 8);
   return true;
 }
 
@@ -192,7 +166,7 @@ struct level {
   }
   static wclasses wclassify(const unsigned char* q) { return tokclasses(q); }
   static int tz(std::uint64_t m) { return tzcnt(m); }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
+  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
   static constexpr bool compress = false;
   static constexpr bool groups = true;
   static bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {

@@ -48,10 +48,8 @@ struct parts4 {
 };
 
 // Four tokens at once, each in a 16-byte lane of one vector: the same
-// shape check, parts and digits as fasttoken() (see there). The class
-// bitmaps hold four 16-bit fields; a field's lowest set bit is x & ~(x - 1)
-// per field, with no borrow between fields as every field is nonzero where
-// it is taken. Per-token counts come from bit counts of 16-bit lanes.
+// shape check, parts and digits as fasttoken() (see there), the shape and
+// positions by shapes4() with BITALG's bit counts of 16-bit lanes.
 // Returns false unless all four are tokens of at most 15 bytes that
 // fasttoken() takes; the caller then reads them one at a time.
 inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, parts4& r) {
@@ -69,39 +67,14 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, p
   std::uint64_t minus = eq('-');
   std::uint64_t sign = eq('+') | minus;
 
-  // fasttoken()'s bitmaps, four fields at once (a length is at most 15,
-  // so each token's end bit lies in its own field).
-  constexpr std::uint64_t ones = 0x0001000100010001ULL;
-  std::uint64_t end = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_sllv_epi16(_mm_set1_epi16(1), len16)));
-  std::uint64_t tok = end - ones;
-  std::uint64_t sgbit = sign & ones;
-  std::uint64_t y = (exp & tok) | end;
-  std::uint64_t mend = y & ~(y - ones);
-  std::uint64_t x = (dot & tok) | mend;
-  std::uint64_t low = x & ~(x - ones);  // the first point, else mend
-  std::uint64_t dbit = low & ~mend;
-  std::uint64_t ebit = mend & exp;
-  std::uint64_t esbit = (ebit << 1) & sign;  // an ebit is below its field's top bit
-  if ((tok & ~dig) != (sgbit | dbit | ebit | esbit)) return false;
-
-  // Positions and flags, 16-bit lanes 0-3 of each count.
-  auto count = [](std::uint64_t a, std::uint64_t b) {  // a's counts in lanes 0-3, b's in 4-7
+  fields4 f{dig, dot, exp, sign, minus,
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_sllv_epi16(_mm_set1_epi16(1), len16)))};
+  auto count = [](std::uint64_t a, std::uint64_t b) {
     return _mm_popcnt_epi16(_mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a)));
   };
-  __m128i c31 = count(mend - ones, low - ones);   // i3, i1
-  __m128i cde = count(dbit, ebit);                // point?, letter?
-  __m128i cs = count(esbit, sgbit);               // exponent sign?, sign?
-  __m128i cn = count(esbit & minus, sgbit & minus);  // exponent negative?, negative?
-  auto hi = [](__m128i v) { return _mm_srli_si128(v, 8); };
-  __m128i i3 = c31, i1 = hi(c31), i0 = hi(cs);
-  __m128i nint = _mm_sub_epi16(i1, i0);
-  __m128i nfrac = _mm_sub_epi16(_mm_sub_epi16(i3, i1), cde);
-  __m128i i5 = _mm_add_epi16(_mm_add_epi16(i3, hi(cde)), cs);
-  __m128i nexp = _mm_sub_epi16(len16, i5);
-  __m128i nd = _mm_add_epi16(nint, nfrac);
-  if (_mm_mask_cmpeq_epi16_mask(0xF, nd, _mm_setzero_si128()) |
-      _mm_mask_cmpgt_epi16_mask(0xF, nexp, _mm_set1_epi16(4)))
-    return false;
+  shape4 sh;
+  if (!shapes4(f, len16, count, sh)) return false;
+  const __m128i nint = sh.nint, nfrac = sh.nfrac, nd = sh.nd, i0 = sh.i0, i5 = sh.i5, nexp = sh.nexp, cn = sh.cn;
 
   // Each token's counts spread over its lane's bytes.
   __m512i counts = _mm512_inserti32x4(
@@ -115,7 +88,7 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, p
   const __m512i sixteen = _mm512_set1_epi8(16);
 
   // Mantissa digits right-aligned (the point skipped), then as in
-  // mantissa16(): pairs, quads, eights, and eight-by-eight in 64 bits.
+  // mantissashuffle(): pairs, quads, eights, and eight-by-eight in 64 bits.
   __m512i kd = _mm512_sub_epi8(_mm512_add_epi8(iota, spread(0)), sixteen);  // digit index, < 0 in front
   __m512i src = _mm512_add_epi8(spread(8), kd);
   src = _mm512_mask_add_epi8(src, _mm512_cmpge_epi8_mask(kd, spread(4)), src, _mm512_set1_epi8(1));
@@ -201,7 +174,7 @@ struct level {
   static std::uint64_t wsclassify(const unsigned char* p) { return avx512::wsclassify(p); }
   static wclasses wclassify(const unsigned char* q) { return tokclasses(q); }
   static int tz(std::uint64_t m) { return tzcnt(m); }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
+  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
   static constexpr bool compress = true;
   static void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) { avx512::flatten(m, base, out, n); }
   static constexpr bool groups = true;

@@ -69,9 +69,7 @@ struct level {
             both([](word7 w) { return byteis({w.low | ones * 0x20, w.valid}, 'e'); }),
             both([](word7 w) { return byteis(w, '+'); }) | minus, minus};
   }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
-    return digits16(q, nint) * pow10u[nfrac] + digits16(q + nint + 1, nfrac);
-  }
+  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
   static constexpr bool compress = false;
   static constexpr bool groups = false;
 };

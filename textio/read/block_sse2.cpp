@@ -54,9 +54,7 @@ struct level {
     auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
     return {m(c.dig), m(c.dot), m(c.exp), m(c.sign), m(c.minus)};
   }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) {
-    return digits16(q, nint) * pow10u[nfrac] + digits16(q + nint + 1, nfrac);
-  }
+  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
   static constexpr bool compress = false;
   static constexpr bool groups = false;
 };

@@ -52,4 +52,10 @@ inline constexpr std::uint64_t pow10u[17] = {1,
                                              1000000000000000,
                                              10000000000000000};
 
+// The digits of "<nint digits>.<nfrac digits>" at p as one integer, for
+// nint + 1 + nfrac <= 16 (the point left out when nfrac is 0).
+inline std::uint64_t mantissa16(const unsigned char* p, int nint, int nfrac) {
+  return digits16(p, nint) * pow10u[nfrac] + digits16(p + nint + 1, nfrac);
+}
+
 }  // namespace textio
