@@ -9,14 +9,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "textio/read/word.h"
 #include "textio/read/scan.h"
+#include "textio/system/system.h"
 
 namespace driver {
 
@@ -25,10 +23,7 @@ static EditLine* el;
 // The program prints its own prompts; the editor adds none.
 static const char* noprompt(EditLine*) { return ""; }
 
-static bool isdir(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+static bool isdir(const std::string& path) { return textio::sys::isdirectory(path); }
 
 // A byte that may go into a word: white space would end the word and a
 // control byte would garble the name.
@@ -49,14 +44,12 @@ static unsigned char complete(EditLine* e, int) {
   std::string dir = slash == std::string::npos ? "" : word.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? word : word.substr(slash + 1);
   std::vector<std::string> match;
-  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
-    while (dirent* en = ::readdir(d)) {
-      std::string n = en->d_name;
-      if (n == "." || n == ".." || n.compare(0, base.size(), base) != 0) continue;
-      if (n[0] == '.' && base.empty()) continue;  // hidden names once their point is typed
-      match.push_back(n);
-    }
-    ::closedir(d);
+  std::vector<std::string> names;
+  textio::sys::listdirectory(dir, names);
+  for (const auto& n : names) {
+    if (n.compare(0, base.size(), base) != 0) continue;
+    if (n[0] == '.' && base.empty()) continue;  // hidden names once their point is typed
+    match.push_back(n);
   }
   if (match.empty()) return CC_REFRESH_BEEP;
   std::sort(match.begin(), match.end());
@@ -101,8 +94,8 @@ static void stopediting() {
   el = nullptr;
 }
 
-bool startediting() {
-  if (!::isatty(0) || !::isatty(1)) return false;
+bool startediting(textio::wordinput& words) {
+  if (!textio::sys::isterminal(0) || !textio::sys::isterminal(1)) return false;
   // The terminal's character set, for the editor's display only: numbers
   // and messages never consult the locale.
   std::setlocale(LC_CTYPE, "");
@@ -117,7 +110,7 @@ bool startediting() {
   // frees them.
   el_wset(el, EL_ADDFN, L"datafan-complete", L"Complete a file name", complete);
   el_set(el, EL_BIND, "^I", "datafan-complete", nullptr);
-  textio::setlinesource(editedline);
+  words.lines = editedline;
   std::atexit(stopediting);
   return true;
 }
@@ -127,7 +120,7 @@ bool startediting() {
 #else
 
 namespace driver {
-bool startediting() { return false; }
+bool startediting(textio::wordinput&) { return false; }
 }  // namespace driver
 
 #endif

@@ -3,10 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "driver/prompt.h"
 #include "split/detect.h"
@@ -14,52 +11,44 @@
 #include "split/transfer.h"
 #include "textio/read/word.h"
 #include "textio/simd.h"
+#include "textio/system/system.h"
 
 namespace driver {
 
 using split::names;
 using split::ncol;
 
+using textio::sys::fileid;
+
 // Opens the input for raw bytes; a directory counts as a failure to open.
-static bool openinput(struct stat& st) {
-  int fd = ::open(names[0].c_str(), O_RDONLY);
+static bool openinput(fileid& id) {
+  int fd = textio::sys::openread(names[0].c_str(), id);
   if (fd < 0) return false;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   textio::inopen(split::in, fd);
   return true;
-}
-
-// Whether descriptor fd is the pipe that the input st is.
-static bool onepipe(int fd, const struct stat& st) {
-  struct stat fst;
-  return ::fstat(fd, &fst) == 0 && (S_ISFIFO(fst.st_mode) || S_ISSOCK(fst.st_mode)) && fst.st_dev == st.st_dev &&
-         fst.st_ino == st.st_ino;
 }
 
 // Builds the output names, refuses any that is the input file itself (by
 // any path or link), creates them all, refuses two names of one file, and
 // only then empties them: a run that fails here leaves every existing
 // file's content as it was.
-static int makeoutputs(const std::string& prefix, const struct stat& inst) {
+static int makeoutputs(const std::string& prefix, const fileid& input) {
   for (int i = 1; i < ncol; ++i) {
     names[i] = prefix;
     names[i] += '.';
     names[i] += std::to_string(i);
   }
   for (int i = 1; i < ncol; ++i) {
-    struct stat st;
-    if (::stat(names[i].c_str(), &st) == 0 && st.st_dev == inst.st_dev && st.st_ino == inst.st_ino) {
+    fileid id;
+    if (textio::sys::nameid(names[i].c_str(), id) && textio::sys::samefile(id, input)) {
       std::printf(" Output file %s is the input file \n", names[i].c_str());
       return 1;
     }
   }
-  struct stat out[split::nslot];
+  fileid out[split::nslot];
   for (int i = 1; i < ncol; ++i) {
-    split::outfd[i] = ::open(names[i].c_str(), O_WRONLY | O_CREAT, 0666);
-    if (split::outfd[i] < 0 || ::fstat(split::outfd[i], &out[i]) != 0) {
+    split::outfd[i] = textio::sys::opencreate(names[i].c_str(), out[i]);
+    if (split::outfd[i] < 0) {
       std::printf(" Failed to create file: %s \n", names[i].c_str());
       return 1;
     }
@@ -67,13 +56,12 @@ static int makeoutputs(const std::string& prefix, const struct stat& inst) {
   // Two names that links make one file would write over each other.
   for (int i = 1; i < ncol; ++i)
     for (int j = 1; j < i; ++j)
-      if (out[i].st_dev == out[j].st_dev && out[i].st_ino == out[j].st_ino && S_ISREG(out[i].st_mode)) {
+      if (out[i].regular && textio::sys::samefile(out[i], out[j])) {
         std::printf(" Output files %s and %s are the same file \n", names[j].c_str(), names[i].c_str());
         return 1;
       }
-  // Devices and pipes have nothing to empty.
   for (int i = 1; i < ncol; ++i)
-    if (S_ISREG(out[i].st_mode) && ::ftruncate(split::outfd[i], 0) != 0) {
+    if (!textio::sys::empty(split::outfd[i], out[i])) {
       std::printf(" Failed to create file: %s \n", names[i].c_str());
       return 1;
     }
@@ -97,16 +85,17 @@ static bool setlevel() {
 
 int run() {
   if (!setlevel()) return 1;
-  startediting();
+  textio::wordinput words;
+  startediting(words);
   std::printf("\n datafan   ver 1.0  Nov 3, 2006 ");
   std::printf("\n by the datafan developers \n");
   std::printf("\n This program is a conversion utility for a data file ");
   std::printf("\n that has all of its data in either a single column or row.\n\n");
   std::printf("\n\n Enter input filename:\n");
-  textio::readword(names[0]);
+  textio::readword(words, names[0]);
 
-  struct stat inst;
-  if (!openinput(inst)) {
+  fileid input;
+  if (!openinput(input)) {
     std::printf(" Failed to open file: %s \n", names[0].c_str());
     return 1;
   }
@@ -119,8 +108,10 @@ int run() {
   // When the data come through standard input itself (a pipe named
   // /dev/stdin), whatever follows there is data: a word taken from it
   // would be a number lost. Standard input has then ended for the words.
-  if (!onepipe(0, inst)) textio::readword(prefix);
-  if (makeoutputs(prefix, inst) != 0) return 1;
+  fileid stdinid;
+  if (!(input.pipe && textio::sys::fdid(0, stdinid) && textio::sys::samefile(stdinid, input)))
+    textio::readword(words, prefix);
+  if (makeoutputs(prefix, input) != 0) return 1;
 
   std::printf("\n\n ncol=%ld \n", static_cast<long>(ncol));
   return split::transfer();

@@ -2,9 +2,9 @@
 #include "textio/read/instream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "textio/system/system.h"
 
 namespace textio {
 
@@ -60,10 +60,7 @@ bool infill(instream& s) {
   // pipe cannot seek. After that, a read has room for inminread at least.
   if (s.len + (s.dropped ? inminread : 1) > incap) compact(s);
   DF_ASSERT(s.len + (s.dropped ? inminread : 1) <= incap);
-  ssize_t n;
-  do {
-    n = ::read(s.fd, s.buf + s.len, incap - s.len);
-  } while (n < 0 && errno == EINTR);
+  long n = sys::readsome(s.fd, s.buf + s.len, incap - s.len);
   if (n <= 0) {
     s.eof = true;
     s.err = n < 0;
@@ -87,7 +84,7 @@ bool inrewind(instream& s) {
     s.pos = 0;
     return true;
   }
-  if (::lseek(s.fd, 0, SEEK_SET) != 0) return false;
+  if (!sys::seekstart(s.fd)) return false;
   inopen(s, s.fd);
   return true;
 }

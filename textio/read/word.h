@@ -2,21 +2,34 @@
 // Word reading from standard input: the typed file name and prefix.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace textio {
+
+// A source of whole lines in place of standard input's bytes (a line
+// editor at a terminal): stores the next line, its line end included, and
+// returns true, or returns false at the end of the input.
+using linesource = bool (*)(std::string& line);
+
+// Standard input as the words come from it: its bytes one at a time, or
+// lines from a line source; the byte that ended the last word, held for the
+// next reading; whether the input has ended.
+struct wordinput {
+  linesource lines = nullptr;
+  std::string line;         // the line being taken, from lines
+  std::size_t linepos = 0;
+  int held = -1;            // the byte given back, or -1
+  int redirected = -1;      // standard input is no terminal: 1, 0, or -1 not yet asked
+  bool ended = false;
+};
 
 // Skips white space, then takes bytes up to the next white space. The word
 // is kept whole whatever its length, up to its first zero byte if it
 // holds one. Returns 1, or -1 when standard input ends before a word begins
 // (w is then left as it was). When standard input is not a terminal, a
-// 0x1A byte ends it.
-int readword(std::string& w);
-
-// A source of whole lines for readword in place of standard input's bytes
-// (a line editor at a terminal): stores the next line, its line end
-// included, and returns true, or returns false at the end of the input.
-using linesource = bool (*)(std::string& line);
-void setlinesource(linesource src);
+// 0x1A byte ends it. No byte after the white space that ends the word is
+// taken from standard input.
+int readword(wordinput& in, std::string& w);
 
 }  // namespace textio

@@ -1,28 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "textio/write/outbuf.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include "textio/system/system.h"
 
 namespace textio {
 
 bool outflush(const outbuf& o, const char* end) {
-  const char* p = o.buf;
-  std::size_t n = static_cast<std::size_t>(end - p);
-  while (n) {
-    ssize_t w = ::write(o.fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
+  return sys::writeall(o.fd, o.buf, static_cast<std::size_t>(end - o.buf));
 }
 
-bool outclose(int fd) {
-  // Never retried: Linux releases the descriptor whatever close returns.
-  // Any failure, EINTR included, may mean the file's last data were lost.
-  return ::close(fd) == 0;
-}
+bool outclose(int fd) { return sys::closefile(fd); }
 
 }  // namespace textio
