@@ -16,6 +16,9 @@
 // The position is the descriptor's file offset where it has one, else the
 // bytes moved through it so far (a pipe), so that a file read again from
 // its start after a seek fails at the same byte.
+// The library defines read and write itself: the system header's inline
+// checked wrappers of them must not be there.
+#undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <unistd.h>
 
