@@ -128,22 +128,28 @@ void count(int fd, ssize_t got) {
 
 }  // namespace
 
-extern "C" ssize_t read(int fd, void* buf, size_t n) {
-  static readfn next = real<readfn>("read");
-  ssize_t k = allowed(cread, fd, n);
+namespace {
+
+// A read or write: the part of it that the rules allow, or the failure.
+template <class Fn, class Buf>
+ssize_t through(call what, Fn next, int fd, Buf buf, size_t n) {
+  ssize_t k = allowed(what, fd, n);
   if (k < 0) return -1;
   ssize_t got = next(fd, buf, static_cast<size_t>(k));
   count(fd, got);
   return got;
 }
 
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buf, size_t n) {
+  static readfn next = real<readfn>("read");
+  return through(cread, next, fd, buf, n);
+}
+
 extern "C" ssize_t write(int fd, const void* buf, size_t n) {
   static writefn next = real<writefn>("write");
-  ssize_t k = allowed(cwrite, fd, n);
-  if (k < 0) return -1;
-  ssize_t got = next(fd, buf, static_cast<size_t>(k));
-  count(fd, got);
-  return got;
+  return through(cwrite, next, fd, buf, n);
 }
 
 extern "C" int close(int fd) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Token scanner: finds the parts of one number token in the input grammar.
 //
-// It only locates and counts; textio/todouble turns the parts into a value.
+// It only locates and counts; textio/read/convert turns the parts into a value.
 // Byte classes are fixed here, with no locale: white space is blank, tab,
 // LF, VT, FF and CR; digits are 0-9; the point is always '.'.
 #pragma once
