@@ -23,8 +23,6 @@ static EditLine* el;
 // The program prints its own prompts; the editor adds none.
 static const char* noprompt(EditLine*) { return ""; }
 
-static bool isdir(const std::string& path) { return textio::sys::isdirectory(path); }
-
 // A byte that may go into a word: white space would end the word and a
 // control byte would garble the name.
 static bool wordbyte(char c) {
@@ -43,14 +41,12 @@ static unsigned char complete(EditLine* e, int) {
   std::size_t slash = word.rfind('/');
   std::string dir = slash == std::string::npos ? "" : word.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? word : word.substr(slash + 1);
+  // The names that begin as typed; hidden names once their point is typed.
   std::vector<std::string> match;
-  std::vector<std::string> names;
-  textio::sys::listdirectory(dir, names);
-  for (const auto& n : names) {
-    if (n.compare(0, base.size(), base) != 0) continue;
-    if (n[0] == '.' && base.empty()) continue;  // hidden names once their point is typed
-    match.push_back(n);
-  }
+  textio::sys::listdirectory(dir, match);
+  std::erase_if(match, [&](const std::string& n) {
+    return n.compare(0, base.size(), base) != 0 || (n[0] == '.' && base.empty());
+  });
   if (match.empty()) return CC_REFRESH_BEEP;
   std::sort(match.begin(), match.end());
   std::string common = match.front();
@@ -64,7 +60,7 @@ static unsigned char complete(EditLine* e, int) {
   while (ok < add.size() && wordbyte(add[ok])) ++ok;
   bool whole = ok == add.size();
   add.resize(ok);
-  if (match.size() == 1 && whole && isdir(dir + match.front())) add += '/';
+  if (match.size() == 1 && whole && textio::sys::isdirectory(dir + match.front())) add += '/';
   if (!add.empty()) {
     el_insertstr(e, add.c_str());
     return CC_REFRESH;
@@ -73,7 +69,7 @@ static unsigned char complete(EditLine* e, int) {
   std::string list = "\n";
   for (const auto& m : match) {
     for (char c : m) list += wordbyte(c) ? c : '?';
-    list += isdir(dir + m) ? "/  " : "  ";
+    list += textio::sys::isdirectory(dir + m) ? "/  " : "  ";
   }
   list += "\n";
   std::fwrite(list.data(), 1, list.size(), stdout);
