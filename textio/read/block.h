@@ -40,6 +40,7 @@ static_assert(chunkblocks * block <= 65536, "a chunk's offsets fit 16 bits");
 constexpr int flatslack = 32;
 
 // Classes of a token's 16 bytes, one bit a byte, its first byte lowest.
+// minus is read only where sign is set, so it may mark other bytes too.
 struct wclasses {
   std::uint32_t dig, dot, exp, sign, minus;
 };

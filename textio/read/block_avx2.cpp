@@ -165,6 +165,7 @@ struct level {
     return ws(a) | (static_cast<std::uint64_t>(ws(b)) << 32);
   }
   static wclasses wclassify(const unsigned char* q) { return tokclasses(q); }
+  static int count(std::uint64_t m) { return std::popcount(m); }
   static int tz(std::uint64_t m) { return tzcnt(m); }
   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
   static constexpr bool compress = false;

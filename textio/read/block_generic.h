@@ -8,6 +8,7 @@
 //   static std::uint64_t wsclassify(const unsigned char* p)   white space of the 64 bytes at p
 //   static wclasses wclassify(const unsigned char* q)   the other classes of the 16 bytes at q
 //   static int tz(std::uint64_t m)   trailing zero bits of m, 64 for 0
+//   static int count(std::uint64_t m)   set bits of m (where compress is false)
 //   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
 //       the digits of "<nint digits>.<nfrac digits>" at q as one integer,
 //       for nint + 1 + nfrac <= 16 (the point left out when nfrac is 0)
@@ -74,7 +75,7 @@ template <class L>
   if constexpr (L::compress) {
     L::flatten(m, base, out, n);
   } else {
-    int cnt = std::popcount(m);
+    int cnt = L::count(m);
     tokpos* o = out + n;
     for (int j = 0; j < 8; ++j) {
       o[j] = static_cast<tokpos>(base + L::tz(m));

@@ -10,6 +10,7 @@
 #include "textio/read/digits.h"
 #include "textio/read/number.h"
 #include "textio/read/scan.h"
+#include "textio/read/swar.h"
 
 #if DATAFAN_X86LEVELS
 
@@ -46,6 +47,7 @@ inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
 
 struct level {
   static int tz(std::uint64_t m) { return std::countr_zero(m); }
+  static int count(std::uint64_t m) { return swar::popcount64(m); }  // no popcnt in the baseline
   static std::uint64_t wsclassify(const unsigned char* p) {
     return bits4(vclassify(p).ws, vclassify(p + 16).ws, vclassify(p + 32).ws, vclassify(p + 48).ws);
   }

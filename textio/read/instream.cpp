@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textio/read/swar.h"
 #include "textio/system/system.h"
 
 namespace textio {
@@ -21,8 +22,8 @@ void inopen(instream& s, int fd) {
 }
 
 // Line feeds in n bytes at p. Every byte that leaves the buffer passes
-// here once, so it is counted 16 bytes a step: byte counters (at most 255
-// steps, so they cannot wrap) summed by SAD into the total.
+// here once, so it is counted 16 bytes a step with SSE2: byte counters
+// (at most 255 steps, so they cannot wrap) summed by SAD into the total.
 static std::int64_t countlf(const unsigned char* p, std::size_t n) {
   std::int64_t c = 0;
   std::size_t i = 0;
@@ -34,6 +35,20 @@ static std::int64_t countlf(const unsigned char* p, std::size_t n) {
       acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
     __m128i sum = _mm_sad_epu8(acc, _mm_setzero_si128());
     c += _mm_cvtsi128_si64(sum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum));
+  }
+#else
+  // Eight bytes a step: a line feed's byte becomes 1 (x ^ LF is zero
+  // exactly there; the zero test of textio/read/swar.h), summed in byte
+  // counters that 255 steps cannot wrap, then folded by pairs and one
+  // multiply.
+  while (i + 8 <= n) {
+    std::uint64_t acc = 0;
+    for (std::size_t k = std::min<std::size_t>((n - i) / 8, 255); k > 0; --k, i += 8) {
+      std::uint64_t x = swar::load8(p + i) ^ (swar::ones * '\n');
+      acc += (~(((x & ~swar::highs) + ~swar::highs) | x) & swar::highs) >> 7;
+    }
+    acc = (acc & 0x00FF00FF00FF00FFULL) + ((acc >> 8) & 0x00FF00FF00FF00FFULL);
+    c += static_cast<std::int64_t>((acc * 0x0001000100010001ULL) >> 48);
   }
 #endif
   for (; i < n; ++i) c += p[i] == '\n';
