@@ -137,6 +137,19 @@ TEST(Run, TypedWords) {
   }
 }
 
+// Names typed in UTF-8 beyond ASCII name those very files (on Windows
+// through the wide calls: the narrow ones would take them as the ANSI code
+// page and make other names).
+TEST(Run, NamesBeyondAscii) {
+  sandbox sb;
+  const std::string name = "donn\xC3\xA9" "es_\xE2\x84\x96" "1.txt", prefix = "r\xC3\xA9sultat_\xCE\xB1";
+  sb.put(name, "1 2\n3 4\n");
+  result r = sb.run(name + " " + prefix + "\n");
+  EXPECT_EQ(r.out, head(name, 2) + blocks(2, 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get(prefix + ".1"), line(1, 2) + line(3, 4));
+}
+
 TEST(Run, AbsolutePrefix) {
   sandbox sb, elsewhere;
   sb.put("d", "1 2\n3 4\n");
@@ -295,6 +308,8 @@ TEST(Run, FailedWrites) {
       {"console into a pipe with no reader", "1 2\n3 4\n", "", "", 2},
   };
   for (const auto& c : cases) {
+    // Windows programs see neither FIFOs nor a link to /dev/full as such.
+    if (e2e::windows && !c.pre.empty()) continue;
     sandbox sb;
     sb.put("d", c.in);
     if (!c.pre.empty()) e2e::shell("cd " + sb.dir + " && " + c.pre);
@@ -314,6 +329,7 @@ TEST(Run, FailedWrites) {
 }
 
 TEST(Run, InputFromAPipe) {
+  if (e2e::windows) GTEST_SKIP() << "a Windows program cannot open a FIFO by its name";
   sandbox sb;
   // Detection replays from the buffer: the rows it read are not lost.
   long n = textio::inwindow >= (1 << 20) ? 5000 : 100;

@@ -32,7 +32,11 @@ std::string data(long rows) {
   return s;
 }
 
+#if defined(DATAFAN_FAULTLIB)
 std::string preload() { return std::string("LD_PRELOAD=") + DATAFAN_FAULTLIB; }
+#else
+std::string preload() { return ""; }
+#endif
 
 // The clean run's console up to the end of the last block's reading, for
 // a run of one block whose writes then fail.
@@ -46,6 +50,7 @@ bool prefix_of(const std::string& got, const std::string& whole) {
 }
 
 TEST(Faults, EveryFailureSaidNothingLost) {
+  if (e2e::emulated) GTEST_SKIP() << "the fault library is preloaded into a program of this machine, not an emulated one";
   const std::string d = data(20000);
   const ref::run want = ref::whole(d);
   ASSERT_EQ(want.ncol, 3);
@@ -125,6 +130,7 @@ TEST(Faults, EveryFailureSaidNothingLost) {
 // With fewer descriptors than outputs, creating them fails part way: every
 // file that was there keeps its content.
 TEST(Faults, FailedCreateEmptiesNothing) {
+  if (e2e::windows) GTEST_SKIP() << "Windows has no limit on a process's descriptors to set";
   e2e::sandbox t;
   std::string d;
   for (int r = 0; r < 30; ++r) {
@@ -147,6 +153,7 @@ TEST(Faults, FailedCreateEmptiesNothing) {
 // words take no byte of the data, so the run either works with every row
 // or fails with its usual messages.
 TEST(Faults, DataOnStandardInput) {
+  if (e2e::windows) GTEST_SKIP() << "Windows has no name for standard input as a file";
   // A pipe is replayed when the detection ends within the window: all of
   // it here, and more than a pipe's own buffer where the window allows.
   const std::string d = data(textio::inwindow >= (1 << 20) ? 30000 : 100);
@@ -154,7 +161,7 @@ TEST(Faults, DataOnStandardInput) {
   const ref::run want = ref::whole(d);
   e2e::sandbox t;
   t.put("d", d);
-  std::string cmd = "cd " + t.dir + " && (printf '/dev/stdin\\n'; cat d) | " + DATAFAN_EXE + " > out";
+  std::string cmd = "cd " + t.dir + " && (printf '/dev/stdin\\n'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
   int st = e2e::shell(cmd);
   EXPECT_EQ(WEXITSTATUS(st), 0);
   EXPECT_EQ(e2e::slurp(t.path("out")), ref::console(want, "/dev/stdin"));
@@ -163,7 +170,7 @@ TEST(Faults, DataOnStandardInput) {
   EXPECT_TRUE(e2e::slurp(t.path(".2")) == want.files[1]);
 
   // The prefix typed before the data is read as data: no count.
-  cmd = "cd " + t.dir + " && (printf '/dev/stdin p\\n'; cat d) | " + DATAFAN_EXE + " > out";
+  cmd = "cd " + t.dir + " && (printf '/dev/stdin p\\n'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
   st = e2e::shell(cmd);
   EXPECT_EQ(WEXITSTATUS(st), 1);
   std::string out = e2e::slurp(t.path("out"));

@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
+#include "files.h"
 #include "textio/read/instream.h"
 #include "textio/read/number.h"
 #include "textio/simd.h"
@@ -23,18 +23,15 @@ namespace {
 
 // A stream over the given bytes, through a real file descriptor.
 struct bytesfile {
+  e2e::tempfile file;
   std::unique_ptr<textio::instream> own = std::make_unique<textio::instream>();  // large: not on the stack
   textio::instream& s = *own;
-  explicit bytesfile(const std::string& bytes) {
-    char path[] = "/tmp/readnumXXXXXX";
-    int fd = mkstemp(path);
+  explicit bytesfile(const std::string& bytes) : file(bytes) {
+    int fd = file.openread();
     EXPECT_GE(fd, 0);
-    unlink(path);
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    lseek(fd, 0, SEEK_SET);
     textio::inopen(s, fd);
   }
-  ~bytesfile() { close(s.fd); }
+  ~bytesfile() { textio::sys::closefile(s.fd); }
 };
 
 std::string show(double v) {

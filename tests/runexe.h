@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files.h"
+
 namespace e2e {
 
 struct result {
@@ -37,16 +39,49 @@ struct childsetup {
 // A shell command, for set-up and clean-up; its status.
 inline int shell(const std::string& cmd) { return std::system(cmd.c_str()); }
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+// The program under test may be built for another platform and run here
+// under that platform's emulator (wine, qemu-user): DATAFAN_EMULATOR is
+// then the start of its command line, words split at spaces.
+#if defined(DATAFAN_EMULATOR)
+constexpr bool emulated = true;
+constexpr const char* emulator = DATAFAN_EMULATOR;
+#else
+constexpr bool emulated = false;
+constexpr const char* emulator = "";
+#endif
+// A Windows console writes CR LF for each LF that the program writes.
+#if defined(DATAFAN_TARGET_WINDOWS)
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
+// The command that runs exe, as argument words.
+inline std::vector<std::string> command(const std::string& exe) {
+  std::vector<std::string> words;
+  std::istringstream e(emulator);
+  for (std::string w; e >> w;) words.push_back(w);
+  words.push_back(exe);
+  return words;
 }
 
-inline void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+// The same command as a shell would take it.
+inline std::string commandline(const std::string& exe) {
+  std::string line;
+  for (const auto& w : command(exe)) line += (line.empty() ? "" : " ") + w;
+  return line;
 }
+
+// Console text as the program wrote it: a Windows console's CR LF back to
+// LF. A lone LF there stays, and so shows as a difference.
+inline std::string fromconsole(std::string text) {
+  if (!windows) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 
 // Runs exe in dir, with args, standard input `in`; when fifo is given,
 // `data` goes into the FIFO of that name in dir while the program runs;
@@ -78,8 +113,10 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
       close(fd);
     });
   }
-  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  std::vector<std::string> words = command(exe);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
@@ -101,14 +138,14 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
       rlimit l{setup.nofile, setup.nofile};
       setrlimit(RLIMIT_NOFILE, &l);
     }
-    execv(exe.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int st = 0;
   waitpid(pid, &st, 0);
   done = true;
   if (feeder.joinable()) feeder.join();
-  return {slurp(dir + "/.console"), WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
+  return {fromconsole(slurp(dir + "/.console")), WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
 }
 
 // A temporary working directory for one run, removed with its files.

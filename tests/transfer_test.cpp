@@ -7,14 +7,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
 #include <string>
-#include <unistd.h>
 
 #include "reference.h"
-#include "runexe.h"
+#include "files.h"
 #include "textio/read/number.h"
 #include "textio/simd.h"
 #include "textio/write/column.h"
@@ -26,28 +23,25 @@
 namespace {
 
 TEST(Transfer, ReadErrorIsReported) {
-  // A directory opens for reading, but every read of it fails (EISDIR).
-  int fd = open("/tmp", O_RDONLY);
+  // A file open for writing only: every read of it fails.
+  e2e::tempfile unreadable, out;
+  int fd = unreadable.create();
   ASSERT_GE(fd, 0);
-  char out[] = "/tmp/transfer_outXXXXXX";
-  int ofd = mkstemp(out);
+  int ofd = out.create();
   ASSERT_GE(ofd, 0);
   textio::inopen(split::in, fd);
   split::ncol = 2;
-  split::names[0] = "/tmp";
+  split::names[0] = "unreadable";
   split::outfd[1] = ofd;
   testing::internal::CaptureStdout();
   int status = split::transfer();
   std::fflush(stdout);
   std::string console = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(console, "\n 0 \n MM=100000  ncol=2 \n iflag=999 \n Failed to read file: /tmp \n");
-  struct stat st;
-  EXPECT_EQ(stat(out, &st), 0);
-  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(console, "\n 0 \n MM=100000  ncol=2 \n iflag=999 \n Failed to read file: unreadable \n");
+  EXPECT_EQ(e2e::slurp(out.path), "");
   EXPECT_EQ(split::outfd[1], -1);  // closed after its last write
-  close(fd);
-  unlink(out);
+  textio::sys::closefile(fd);
 }
 
 // Lines built from slots rendered many at a time, or with each value
@@ -77,22 +71,18 @@ TEST(Transfer, EveryRendererAgainstReference) {
   }
   ref::run want = ref::whole(data);
   ASSERT_EQ(want.ncol, 4);
-  char in[] = "/tmp/transfer_inXXXXXX";
-  int fd = mkstemp(in);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  e2e::tempfile in(data);
   {
     textio::kernels k = textio::kernelsnow();
-    lseek(fd, 0, SEEK_SET);
+    int fd = in.openread();
+    ASSERT_GE(fd, 0);
     textio::inopen(split::in, fd);
     split::ncol = 4;
-    split::names[0] = in;
-    std::string outs[4];
+    split::names[0] = in.path;
+    e2e::tempfile outs[4];
     for (int i = 1; i < 4; ++i) {
-      char o[] = "/tmp/transfer_outXXXXXX";
-      split::outfd[i] = mkstemp(o);
+      split::outfd[i] = outs[i].create();
       ASSERT_GE(split::outfd[i], 0);
-      outs[i] = o;
     }
     testing::internal::CaptureStdout();
     int status = split::transfer();
@@ -101,27 +91,26 @@ TEST(Transfer, EveryRendererAgainstReference) {
     EXPECT_EQ(status, 0);
     for (int i = 1; i < 4; ++i) {
       EXPECT_EQ(split::outfd[i], -1);  // closed after its last write
-      EXPECT_TRUE(e2e::slurp(outs[i]) == want.files[i - 1]) << textio::simdname(k.read) << " reader, file " << i
-                                                            << (textio::putcolwide() ? ", slots" : ", in place");
-      unlink(outs[i].c_str());
+      EXPECT_TRUE(e2e::slurp(outs[i].path) == want.files[i - 1]) << textio::simdname(k.read) << " reader, file " << i
+                                                                 << (textio::putcolwide() ? ", slots" : ", in place");
     }
+    textio::sys::closefile(fd);
   }
-  close(fd);
-  unlink(in);
 }
 
 TEST(Detection, ReadErrorIsReported) {
-  int fd = open("/tmp", O_RDONLY);
+  e2e::tempfile unreadable;
+  int fd = unreadable.create();
   ASSERT_GE(fd, 0);
   textio::inopen(split::in, fd);
   split::ncol = 0;
-  split::names[0] = "/tmp";
+  split::names[0] = "unreadable";
   testing::internal::CaptureStdout();
   int status = split::detect();
   std::fflush(stdout);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Failed to read file: /tmp \n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Failed to read file: unreadable \n");
   EXPECT_EQ(status, 1);
-  close(fd);
+  textio::sys::closefile(fd);
 }
 
 }  // namespace
