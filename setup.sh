@@ -3,17 +3,28 @@
 # Installs what building datafan needs and this machine lacks, from
 # Debian's or Ubuntu's packages; does nothing when all is there.
 #
-#   ./setup.sh        the build: cmake, g++, make, pkg-config, libedit-dev
-#   ./setup.sh test   the build and the tests (adds libgtest-dev)
+#   ./setup.sh          the build: cmake, g++, make, pkg-config, libedit-dev
+#   ./setup.sh test     the build and the tests (adds libgtest-dev)
+#   ./setup.sh windows  the tests and the Windows cross build: mingw-w64
+#                       (POSIX threads), wine to run it, GoogleTest's sources
+#   ./setup.sh aarch64  the tests and the aarch64 Linux cross build:
+#                       Debian's cross compiler, qemu-user, GoogleTest's sources
+#   ./setup.sh libc++   the tests with clang and LLVM's C++ library
 set -e
 need=""
 has() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-for p in cmake g++ make pkg-config libedit-dev; do
+want="cmake g++ make pkg-config libedit-dev"
+case "$1" in
+  "") ;;
+  test) want="$want libgtest-dev" ;;
+  windows) want="$want libgtest-dev googletest g++-mingw-w64-x86-64-posix wine64" ;;
+  aarch64) want="$want libgtest-dev googletest g++-aarch64-linux-gnu qemu-user" ;;
+  libc++) want="$want libgtest-dev googletest clang libc++-dev libc++abi-dev" ;;
+  *) echo "setup.sh: no such set: $1 (test, windows, aarch64, libc++)" >&2; exit 2 ;;
+esac
+for p in $want; do
   has "$p" || need="$need $p"
 done
-if [ "$1" = test ]; then
-  has libgtest-dev || need="$need libgtest-dev"
-fi
 [ -z "$need" ] && exit 0
 echo "setup.sh: installing$need"
 sudo=""

@@ -31,7 +31,7 @@ struct tempfile {
   std::string path;
   tempfile() {
     static std::atomic<unsigned> serial{0};
-    auto stamp = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
+    auto stamp = static_cast<long long>(std::filesystem::file_time_type::clock::now().time_since_epoch().count());
     path = (std::filesystem::temp_directory_path() /
             ("datafan_test_" + std::to_string(stamp) + "_" + std::to_string(serial++)))
                .string();

@@ -2,6 +2,8 @@
 #include "textio/read/convert.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -30,9 +32,23 @@ double todouble_slow(const token& t) {
   const char* b = reinterpret_cast<const char*>(t.text);
   const char* e = reinterpret_cast<const char*>(t.hasexp ? t.end : t.mend);
   double v = 0;
+#if defined(__cpp_lib_to_chars)
   auto r = std::from_chars(b, e, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range)
     v = leadexp(t) >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+#else
+  // A C++ library without from_chars for doubles (LLVM's before 17):
+  // strtod, as exact in the C library of every platform we build for, on a
+  // copy that ends where the token does. LC_NUMERIC is never set, so the
+  // point is '.'. Out of range it gives infinity or the rounded tiny
+  // value, as from_chars would.
+  char copy[tokspan + 1];
+  std::size_t n = static_cast<std::size_t>(e - b);
+  std::memcpy(copy, b, n);
+  copy[n] = 0;
+  v = std::strtod(copy, nullptr);
+  (void)leadexp;
+#endif
   return t.neg ? -v : v;
 }
 
