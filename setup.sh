@@ -17,7 +17,7 @@ want="cmake g++ make pkg-config libedit-dev"
 case "$1" in
   "") ;;
   test) want="$want libgtest-dev" ;;
-  windows) want="$want libgtest-dev googletest g++-mingw-w64-x86-64-posix wine64" ;;
+  windows) want="$want libgtest-dev googletest g++-mingw-w64-x86-64-posix wine64 groff-base zip" ;;
   aarch64) want="$want libgtest-dev googletest g++-aarch64-linux-gnu qemu-user" ;;
   libc++) want="$want libgtest-dev googletest clang libc++-dev libc++abi-dev" ;;
   *) echo "setup.sh: no such set: $1 (test, windows, aarch64, libc++)" >&2; exit 2 ;;
