@@ -74,6 +74,7 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
         ASSERT_EQ(data.size(), n);
         ref::run want = ref::whole(data);
         for (bool pipe : {false, true}) {
+          if (pipe && e2e::windows) continue;  // a Windows program cannot open a FIFO by its name
           for (int i = 1; i <= 3; ++i) unlink((dir + "/p." + std::to_string(i)).c_str());
           unlink((dir + "/in").c_str());
           if (!pipe) e2e::spit(dir + "/in", data);
