@@ -5,7 +5,6 @@
 // The classes come from textio/read/swar.h, a word's bits gathered by one
 // multiply.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -22,18 +21,6 @@ namespace {
 
 using namespace swar;
 
-// A byte's classes other than digit, one bit in each of four 16-bit
-// lanes (point, exponent letter, sign, minus), so that shifting by the
-// byte's position (at most 15) puts each in its lane's bitmap.
-constexpr auto classlanes = [] {
-  std::array<std::uint64_t, 256> t{};
-  t['.'] = 1;
-  t['e'] = t['E'] = std::uint64_t{1} << 16;
-  t['+'] = std::uint64_t{1} << 32;
-  t['-'] = (std::uint64_t{1} << 32) | (std::uint64_t{1} << 48);
-  return t;
-}();
-
 inline std::uint64_t wsbytes(word7 w) { return bytesin(w, 0x09, 0x0D) | byteis(w, ' '); }
 
 struct level {
@@ -43,25 +30,15 @@ struct level {
     for (int i = 0; i < 8; ++i) m |= static_cast<std::uint64_t>(bits8(wsbytes(split7(load8(p + 8 * i))))) << (8 * i);
     return m;
   }
-  // The digits of the 16 bytes by SWAR; the other classes only of the
-  // first four bytes that are no digit, each by one table lookup: a common
-  // token has at most four (a sign, the point, the exponent letter and its
-  // sign), and a byte left without its class counts as none of them, so
-  // the shape check refuses such a token and the byte scanner reads it.
   static wclasses wclassify(const unsigned char* q) {
     const word7 a = split7(load8(q)), b = split7(load8(q + 8));
-    std::uint32_t dig = bits8(bytesin(a, '0', '9')) | bits8(bytesin(b, '0', '9')) << 8;
-    // Bit 15 stands in when fewer than four are left: it classifies byte
-    // 15 again, truly, so nothing false is added.
-    std::uint32_t other = ~dig & 0xFFFF;
-    std::uint64_t lanes = 0;
-    for (int j = 0; j < 4; ++j) {
-      int at = std::countr_zero(other | 0x8000);
-      lanes |= classlanes[q[at]] << at;
-      other &= other - 1;
-    }
-    auto lane = [&](int k) { return static_cast<std::uint32_t>(lanes >> (16 * k)) & 0xFFFF; };
-    return {dig, lane(0), lane(1), lane(2), lane(3)};
+    auto both = [&](auto cls) { return bits8(cls(a)) | bits8(cls(b)) << 8; };
+    // The bytes with bit 2 set stand for the minus signs: of the signs,
+    // '-' (0x2D) has it and '+' (0x2B) has not, and the class is read only
+    // where a sign is.
+    return {both([](word7 w) { return bytesin(w, '0', '9'); }), both([](word7 w) { return byteis(w, '.'); }),
+            both([](word7 w) { return byteis({w.low | ones * 0x20, w.valid}, 'e'); }),
+            both([](word7 w) { return byteis(w, '+') | byteis(w, '-'); }), both([](word7 w) { return (w.low << 5) & highs; })};
   }
   static int count(std::uint64_t m) { return popcount64(m); }
   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
