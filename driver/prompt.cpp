@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "textio/read/scan.h"
@@ -53,13 +54,13 @@ static textio::sys::completion complete(const std::string& word) {
     c.insert = add;
     return c;
   }
-  std::string& list = c.list;
-  list = "\n";
+  std::string list = "\n";
   for (const auto& m : match) {
     for (char ch : m) list += wordbyte(ch) ? ch : '?';
     list += textio::sys::isdirectory(dir + m) ? "/  " : "  ";
   }
   list += "\n";
+  c.list = std::move(list);
   return c;
 }
 
