@@ -17,7 +17,9 @@
 # wall times, the median ratios stdio/datafan and datafan/floor, datafan's
 # peak resident size, and the micro-benchmarks: nanoseconds per number read
 # (beside from_chars) and per value rendered (beside to_chars and snprintf).
-# With UNHARDENED=1 a build without the hardening flags joins the rotation.
+# With UNHARDENED=1 a build without the hardening flags joins the rotation;
+# with PORTABLE=1 the portable build (-DDATAFAN_PORTABLE=ON: no SSE2 paths,
+# what ARM machines run), whose own ratio to stdio is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x /usr/bin/time ] || { echo "bench/run.sh needs GNU time: apt-get install time" >&2; exit 1; }
@@ -51,6 +53,11 @@ if [ "${UNHARDENED:-0}" = 1 ]; then
   cmake --build build-bench-soft -j2 --target datafan >/dev/null
   progs+=(unhardened)
 fi
+if [ "${PORTABLE:-0}" = 1 ]; then
+  cmake -S . -B build-bench-portable -DCMAKE_BUILD_TYPE=Release -DDATAFAN_TESTS=OFF -DDATAFAN_PORTABLE=ON >/dev/null
+  cmake --build build-bench-portable -j2 --target datafan >/dev/null
+  progs+=(portable)
+fi
 
 mkdir -p "$data"
 in=$data/in_${rows}x${cols}.txt
@@ -75,6 +82,7 @@ for ((i = 0; i < runs; i++)); do
       stdio) build-bench/baseline < <(printf '%s %s\n' "$in" "$data/b") > /dev/null ;;
       floor) build-bench/floor "$in" "$data/f" "${refs[@]}" ;;
       unhardened) build-bench-soft/datafan < <(printf '%s %s\n' "$in" "$data/u") > /dev/null ;;
+      portable) build-bench-portable/datafan < <(printf '%s %s\n' "$in" "$data/o") > /dev/null ;;
       datafan.*) DATAFAN_SIMD=${p#datafan.} build-bench/datafan < <(printf '%s %s\n' "$in" "$data/o") > /dev/null ;;
     esac
     t=$(( ($(now) - t0) / 1000000 ))
@@ -94,6 +102,7 @@ echo "median ratio stdio/datafan: $(ratio stdio datafan)x"
 for l in "${levels[@]}"; do echo "median ratio stdio/datafan at $l: $(ratio stdio "datafan.$l")x"; done
 echo "median ratio datafan/floor: $(ratio datafan floor)x"
 [ "${UNHARDENED:-0}" = 1 ] && echo "median ratio datafan/unhardened: $(ratio datafan unhardened)x"
+[ "${PORTABLE:-0}" = 1 ] && echo "median ratio stdio/datafan, portable build: $(ratio stdio portable)x"
 echo "datafan peak resident size: $(median "${rss[@]}") KiB"
 build-bench/bench/read_bench "$in"
 build-bench/bench/render_bench
