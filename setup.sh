@@ -9,6 +9,8 @@
 #                       (POSIX threads), wine to run it, GoogleTest's sources
 #   ./setup.sh aarch64  the tests and the aarch64 Linux cross build:
 #                       Debian's cross compiler, qemu-user, GoogleTest's sources
+#   ./setup.sh clang    the tests with clang, and its sanitizer and fuzzer
+#                       runtimes
 #   ./setup.sh libc++   the tests with clang and LLVM's C++ library
 set -e
 need=""
@@ -19,8 +21,9 @@ case "$1" in
   test) want="$want libgtest-dev" ;;
   windows) want="$want libgtest-dev googletest g++-mingw-w64-x86-64-posix wine64 groff-base zip" ;;
   aarch64) want="$want libgtest-dev googletest g++-aarch64-linux-gnu qemu-user" ;;
+  clang) want="$want libgtest-dev clang libclang-rt-14-dev" ;;
   libc++) want="$want libgtest-dev googletest clang libc++-dev libc++abi-dev" ;;
-  *) echo "setup.sh: no such set: $1 (test, windows, aarch64, libc++)" >&2; exit 2 ;;
+  *) echo "setup.sh: no such set: $1 (test, windows, aarch64, clang, libc++)" >&2; exit 2 ;;
 esac
 for p in $want; do
   has "$p" || need="$need $p"

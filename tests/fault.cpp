@@ -126,10 +126,6 @@ void count(int fd, ssize_t got) {
   if (got > 0 && fd >= 0 && fd < maxfd) st.moved[fd] += got;
 }
 
-}  // namespace
-
-namespace {
-
 // A read or write: the part of it that the rules allow, or the failure.
 template <class Fn, class Buf>
 ssize_t through(call what, Fn next, int fd, Buf buf, size_t n) {

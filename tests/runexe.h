@@ -82,7 +82,6 @@ inline std::string fromconsole(std::string text) {
   return out;
 }
 
-
 // Runs exe in dir, with args, standard input `in`; when fifo is given,
 // `data` goes into the FIFO of that name in dir while the program runs;
 // standard output goes to descriptor out when given (the console is then

@@ -12,8 +12,9 @@ namespace textio {
 // Exact powers of ten that a double holds: 10^0 to 10^22.
 extern const double exact10[23];
 
-// Slow path: any token, through std::from_chars, with the out-of-range
-// results made into infinities and signed zeros.
+// Slow path: any token, through std::from_chars (strtod where the C++
+// library lacks it for doubles), with the out-of-range results made into
+// infinities and signed zeros.
 double todouble_slow(const token& t);
 
 // Clinger's fast path: an integer of at most 2^53 and a power of ten of at

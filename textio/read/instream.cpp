@@ -37,16 +37,13 @@ static std::int64_t countlf(const unsigned char* p, std::size_t n) {
     c += _mm_cvtsi128_si64(sum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum));
   }
 #else
-  // Eight bytes a step: a line feed's byte becomes 1 (x ^ LF is zero
-  // exactly there; the zero test of textio/read/swar.h), summed in byte
-  // counters that 255 steps cannot wrap, then folded by pairs and one
-  // multiply.
+  // Eight bytes a step: a line feed's byte becomes 1 (its class bit,
+  // textio/read/swar.h, moved down), summed in byte counters that 255
+  // steps cannot wrap, then folded by pairs and one multiply.
   while (i + 8 <= n) {
     std::uint64_t acc = 0;
-    for (std::size_t k = std::min<std::size_t>((n - i) / 8, 255); k > 0; --k, i += 8) {
-      std::uint64_t x = swar::load8(p + i) ^ (swar::ones * '\n');
-      acc += (~(((x & ~swar::highs) + ~swar::highs) | x) & swar::highs) >> 7;
-    }
+    for (std::size_t k = std::min<std::size_t>((n - i) / 8, 255); k > 0; --k, i += 8)
+      acc += swar::byteis(swar::split7(swar::load8(p + i)), '\n') >> 7;
     acc = (acc & 0x00FF00FF00FF00FFULL) + ((acc >> 8) & 0x00FF00FF00FF00FFULL);
     c += static_cast<std::int64_t>((acc * 0x0001000100010001ULL) >> 48);
   }

@@ -24,8 +24,6 @@ fileid idof(const struct stat& st) {
 
 }  // namespace
 
-bool samefile(const fileid& a, const fileid& b) { return a.dev == b.dev && a.ino == b.ino; }
-
 int openread(const char* name, fileid& id) {
   int fd = ::open(name, O_RDONLY);
   if (fd < 0) return -1;

@@ -23,7 +23,7 @@ struct fileid {
 };
 
 // Whether a and b are one file.
-bool samefile(const fileid& a, const fileid& b);
+inline bool samefile(const fileid& a, const fileid& b) { return a.dev == b.dev && a.ino == b.ino; }
 
 // Opens an existing file for reading raw bytes; -1 when it cannot be
 // opened or is a directory.

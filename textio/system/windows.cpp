@@ -89,8 +89,6 @@ int openwide(const char* name, int flags) {
 
 }  // namespace
 
-bool samefile(const fileid& a, const fileid& b) { return a.dev == b.dev && a.ino == b.ino; }
-
 int openread(const char* name, fileid& id) {
   // The runtime refuses to open a directory, so no check is needed here.
   int fd = openwide(name, _O_RDONLY);

@@ -10,9 +10,9 @@
 //   y = floor(A / 2^26) = floor(mm * P / 2^52),
 //   f = (A mod 2^26) * 2^26 + (mm * Pl mod 2^26) = mm * P mod 2^52,
 // the very integer and fraction that madd52hi and madd52lo give there, so
-// the same window decides which values go to the exact path. The lookups
-// are four scalar loads each (gathers are microcoded, and slow where the
-// processor guards against gather data sampling).
+// the same window decides which values go to the exact path. The two
+// lookups are gathers (7.0 ns a value in render_bench, 8.7 with four scalar
+// loads each).
 #include <cstdint>
 #include <cstring>
 

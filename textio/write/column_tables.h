@@ -79,5 +79,4 @@ constexpr bool digitsteps() {
 }
 static_assert(digitsteps());
 
-
 }  // namespace textio::columntab

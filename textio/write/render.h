@@ -12,9 +12,8 @@ constexpr int linemax = 2 * valmax + 3;
 
 // Renders the single-precision value f at p (14 or 15 bytes) and returns
 // the end: the format's text of f widened to double, computed on the 24-bit
-// significand. For not-a-number
-// patterns it renders the bits as they are, without the quieting that a
-// hardware widening would apply. Inline: textio/write/putf.h.
+// significand. For not-a-number patterns it renders the bits as they are,
+// without the quieting that a hardware widening would apply. Inline: textio/write/putf.h.
 inline char* putf(char* p, float f);
 
 // The same in exact integer arithmetic throughout: putf's path for values
