@@ -13,7 +13,10 @@
 // from its own 16 bytes, its shape checked in one compare of its class
 // bitmaps (textio/read/block_generic.h). One build per instruction-set
 // level, each in its own source file and target region:
-//   block_portable.cpp   eight bytes at a time in 64-bit integers
+//   block_portable.cpp   eight bytes at a time in 64-bit integers: the
+//                        starts alone, each token's few non-digits looked
+//                        at where they stand, its end found as it is read;
+//                        four tokens side by side
 //   block_sse2.cpp       16-byte vectors
 //   block_avx2.cpp       32-byte vectors, digits gathered by one shuffle
 //   block_avx512.cpp     64-byte masks, eight tokens a step

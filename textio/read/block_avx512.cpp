@@ -176,6 +176,7 @@ struct level {
   static int tz(std::uint64_t m) { return tzcnt(m); }
   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
   static constexpr bool compress = true;
+  static constexpr bool indexends = true;
   static void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) { avx512::flatten(m, base, out, n); }
   static constexpr bool groups = true;
   static bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {

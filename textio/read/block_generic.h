@@ -6,17 +6,26 @@
 // and taken for the baseline one), and instantiates readblocks<L> with its
 // level L:
 //   static std::uint64_t wsclassify(const unsigned char* p)   white space of the 64 bytes at p
-//   static wclasses wclassify(const unsigned char* q)   the other classes of the 16 bytes at q
 //   static int tz(std::uint64_t m)   trailing zero bits of m, 64 for 0
 //   static int count(std::uint64_t m)   set bits of m (where compress is false)
-//   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
-//       the digits of "<nint digits>.<nfrac digits>" at q as one integer,
-//       for nint + 1 + nfrac <= 16 (the point left out when nfrac is 0)
 //   static constexpr bool compress   whether it has its own flatten(), the
 //       offsets of a block's bits written by one compress
+//   static constexpr bool indexends   whether the token ends are indexed
+//       with the starts; then fasttoken() below reads a token from its
+//       class bitmaps, which the level gives:
+//     static wclasses wclassify(const unsigned char* q)   the other classes of the 16 bytes at q
+//     static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
+//         the digits of "<nint digits>.<nfrac digits>" at q as one integer,
+//         for nint + 1 + nfrac <= 16 (the point left out when nfrac is 0)
+//     else the level reads a token and finds its end itself, where a class
+//     bitmap costs more than the loads of a few bytes:
+//     static bool token(const unsigned char* q, int& len, double& v)
+//         as fasttoken(), with the token's length into len
 //   static constexpr bool groups   whether it reads common tokens eight or
 //       four at a time: then group8(p, st, en, out) returns how many it
-//       read (8, the first 4, or 0) and group4(...) whether it read four
+//       read (8, the first 4, or 0) and group4(...) whether it read four;
+//       where the ends are not indexed, they write the ends of the tokens
+//       they read at en
 // No include guard: one inclusion per level.
 
 // The common token at q, whose first white space is len bytes on: its
@@ -109,7 +118,7 @@ int readblocks(instream& s, double* out, int n, int& got) {
       // one that is, and white space after a byte that is not. The byte
       // before pos counts as white space: pos follows a stop byte, where a
       // token may begin, and no token runs into the chunk.
-      int nst = 0, nen = 0;
+      int nst = 0, nen = 0;  // nen: ends indexed
       std::uint64_t prev = 1;
       for (std::size_t b = 0; b < nb; ++b) {
         std::uint64_t ws = L::wsclassify(p + b * block);
@@ -117,21 +126,24 @@ int readblocks(instream& s, double* out, int n, int& got) {
         prev = ws >> 63;
         tokpos at = static_cast<tokpos>(b * block);
         flatten<L>(~ws & after, at, tokst, nst);
-        flatten<L>(ws & ~after, at, tokend, nen);
+        if constexpr (L::indexends) flatten<L>(ws & ~after, at, tokend, nen);
       }
-      // Token i is tokst[i] to tokend[i]; a start with no end runs past the
-      // chunk and waits for the next one. Eight (or four) tokens a step
-      // where the build can and they are common ones; else one at a time,
-      // the four that failed included.
+      // Token i is tokst[i] to tokend[i]. Where the ends are indexed, a
+      // start with no end runs past the chunk and waits for the next one;
+      // else every token that starts in the chunk is read (its span is
+      // held), and its end is written as it is found. Eight (or four) tokens
+      // a step where the build can and they are common ones; else one at a
+      // time, the four that failed included.
+      const int ntok = L::indexends ? nen : nst;
       constexpr std::size_t open = ~std::size_t{0};
       std::size_t next = open;  // set where a token stops at a byte that is no white space
       int i = 0;
       [[maybe_unused]] int single = 0;  // tokens before single go one at a time
-      while (i < nen && k < n) {
+      while (i < ntok && k < n) {
         if constexpr (L::groups) {
-          if (i >= single && i + 4 <= nen && k + 4 <= n) {
-            int g = i + 8 <= nen && k + 8 <= n ? L::group8(p, tokst + i, tokend + i, out + k)
-                                               : L::group4(p, tokst + i, tokend + i, out + k) ? 4 : 0;
+          if (i >= single && i + 4 <= ntok && k + 4 <= n) {
+            int g = i + 8 <= ntok && k + 8 <= n ? L::group8(p, tokst + i, tokend + i, out + k)
+                                                : L::group4(p, tokst + i, tokend + i, out + k) ? 4 : 0;
             if (g > 0) {
               i += g;
               k += g;
@@ -142,7 +154,15 @@ int readblocks(instream& s, double* out, int n, int& got) {
         }
         const unsigned char* q = p + tokst[i];
         double v;
-        if (fasttoken<L>(q, static_cast<int>(tokend[i] - tokst[i]), v)) [[likely]] {
+        bool fast;
+        if constexpr (L::indexends) {
+          fast = fasttoken<L>(q, static_cast<int>(tokend[i] - tokst[i]), v);
+        } else {
+          int len;
+          fast = L::token(q, len, v);
+          tokend[i] = static_cast<tokpos>(tokst[i] + len);
+        }
+        if (fast) [[likely]] {
           out[k++] = v;
           ++i;
           continue;
@@ -157,17 +177,22 @@ int readblocks(instream& s, double* out, int n, int& got) {
           return 0;
         }
         out[k++] = todouble(t);
-        if (end != tokend[i++]) {  // the stop byte begins the next token itself
+        tokend[i++] = static_cast<tokpos>(end);
+        // The scanner stops at the token's first white space or before it:
+        // at a byte that is no white space, that byte begins the next token
+        // itself.
+        if (!isws(p[end])) {
           next = end;
           break;
         }
       }
       // Else a full batch ends where its last token does, as the byte path
-      // leaves it; a short one at a token that runs past the chunk, or at
-      // the chunk's end, all white space after its last token.
+      // leaves it; a short one at a token that runs past the chunk, or after
+      // the chunk, all white space after its last token (which may end past
+      // the chunk where the ends are not indexed).
       if (next == open) {
         DF_ASSERT(k < n || i > 0);
-        next = k == n ? tokend[i - 1] : i < nst ? tokst[i] : nb * block;
+        next = k == n ? tokend[i - 1] : i < nst ? tokst[i] : std::max<std::size_t>(nb * block, i > 0 ? tokend[i - 1] : 0);
       }
       s.pos = base + next;
       DF_ASSERT(s.pos <= s.len);

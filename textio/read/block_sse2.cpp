@@ -58,6 +58,7 @@ struct level {
   }
   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
   static constexpr bool compress = false;
+  static constexpr bool indexends = true;
   static constexpr bool groups = false;
 };
 

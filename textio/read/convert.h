@@ -23,7 +23,9 @@ double todouble_slow(const token& t);
 // +0 either way, and the sign is then set on the bits, so "-0" is -0.
 // w * 10^e, negated when neg is 1, for w <= 2^53 and a = |e| <= 22.
 inline double clinger(std::uint64_t w, std::int32_t e, std::uint32_t a, std::uint64_t neg) {
-  double m = static_cast<double>(w);
+  // w <= 2^53 fits a signed integer, whose conversion is one instruction
+  // on x86-64 (an unsigned one takes a branch and more).
+  double m = static_cast<double>(static_cast<std::int64_t>(w));
   double p = exact10[a];
   // Both, then a select on the bits: the sign of e is data, not a pattern
   // the branch predictor could learn.

@@ -28,6 +28,19 @@ inline std::uint64_t digits8(const unsigned char* p, int n) {
   return static_cast<std::uint32_t>(x);
 }
 
+// Value of the n <= 4 digits at p (the bytes after them may be anything),
+// as digits8 in a 32-bit word: the run is shifted to the word's top (in 64
+// bits, so that n = 0 shifts by 32 and leaves nothing), then pairs and the
+// two pairs.
+inline std::uint32_t digits4(const unsigned char* p, int n) {
+  std::uint32_t x;
+  std::memcpy(&x, p, 4);
+  x ^= 0x30303030U;
+  x = static_cast<std::uint32_t>(std::uint64_t{x} << (8 * (4 - n)));
+  x = x * 10 + (x >> 8);  // bytes 0 and 2: the pairs, at most 99 each
+  return (x & 0xFF) * 100 + ((x >> 16) & 0xFF);
+}
+
 // Value of the n <= 16 digits at p.
 inline std::uint64_t digits16(const unsigned char* p, int n) {
   if (n <= 8) return digits8(p, n);

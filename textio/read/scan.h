@@ -21,8 +21,8 @@ constexpr int toklimit = 349;
 // and the stop byte after it.
 constexpr std::size_t tokspan = 1 + toklimit + 1;
 
-inline bool isws(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-inline bool isdig(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
+constexpr bool isws(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+constexpr bool isdig(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 struct token {
   const unsigned char* text;  // first byte after the sign
