@@ -33,7 +33,8 @@ static double nsper(const std::vector<float>& v, F f) {
 // The same for the column renderer, 512 values a call into one piece. Not
 // inlined: in main it changed the code around the loops above, and putf's
 // figure with it (14.5 ns a value instead of 7.5).
-[[gnu::noinline]] static double colper(const std::vector<float>& v) {
+[[gnu::noinline]] static double colper(const std::vector<float>& v,
+                                       void (*putcol)(const float*, int, char*, unsigned char*)) {
   static char slots[512 * textio::slotspan];
   static unsigned char len[512];
   unsigned sink = 0;
@@ -41,7 +42,7 @@ static double nsper(const std::vector<float>& v, F f) {
   for (int rep = 0; rep < 7; ++rep) {
     auto t0 = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i + 512 <= v.size(); i += 512) {
-      textio::putcol(v.data() + i, 512, slots, len);
+      putcol(v.data() + i, 512, slots, len);
       sink += len[0] + static_cast<unsigned char>(slots[3]);
     }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
@@ -72,9 +73,10 @@ int main() {
   for (textio::simd l : {textio::simd::avx512, textio::simd::avx2, textio::simd::none}) {
     if (!textio::columnruns(l)) continue;
     textio::simdscope use(l);
-    std::printf("putcol %-6s          %6.1f ns/value (pieces of 512)%s\n", l == textio::simd::none ? "putf" : textio::simdname(l),
-                colper(v), l == inuse ? ", in use" : "");
+    std::printf("putcol %-6s          %6.1f ns/value (pieces of 512)%s\n", textio::simdname(l), colper(v, textio::putcol),
+                l == inuse ? ", in use" : "");
   }
+  std::printf("putcol_slow            %6.1f ns/value (putf value by value, the reference)\n", colper(v, textio::putcol_slow));
   std::printf("putfint (integer path) %6.1f ns/value\n", i);
   std::printf("putexact (exact path)  %6.1f ns/value\n", c);
   std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);

@@ -17,7 +17,7 @@ static float store[storecols * MM];
 static char c1txt[MM * textio::slotspan];
 static unsigned char c1len[MM];
 
-// A file's column rendered a piece at a time (where the renderer goes many
+// A file's column rendered a piece at a time (the renderer goes several
 // values a step), the piece's texts kept in the first-level cache until its
 // lines are built.
 constexpr int piece = 512;
@@ -68,12 +68,11 @@ static std::int32_t readblock() {
 // keep its pointers out of registers).
 static bool writefile(int i, std::int32_t rows) {
   const float* col = store + i * MM;
-  const bool wide = textio::putcolwide();
   out.fd = outfd[i];
   char* p = out.buf;
   for (std::int32_t r0 = 0; r0 < rows; r0 += piece) {
     int n = rows - r0 < piece ? static_cast<int>(rows - r0) : piece;
-    if (wide) textio::putcol(col + r0, n, vtxt, vlen);
+    textio::putcol(col + r0, n, vtxt, vlen);
     const char* a = c1txt + r0 * textio::slotspan;
     const unsigned char* na = c1len + r0;
     for (int r = 0; r < n;) {
@@ -84,11 +83,8 @@ static bool writefile(int i, std::int32_t rows) {
         continue;
       }
       int end = fit < static_cast<std::size_t>(n - r) ? r + static_cast<int>(fit) : n;
-      if (wide)
-        for (; r < end; ++r)
-          p = textio::putpair(p, a + r * textio::slotspan, na[r], vtxt + r * textio::slotspan, vlen[r]);
-      else
-        for (; r < end; ++r) p = textio::putpair(p, a + r * textio::slotspan, na[r], col[r0 + r]);
+      for (; r < end; ++r)
+        p = textio::putpair(p, a + r * textio::slotspan, na[r], vtxt + r * textio::slotspan, vlen[r]);
     }
   }
   if (!textio::outflush(out, p)) return false;

@@ -34,7 +34,6 @@ namespace {
 
 std::atomic<std::uint64_t> checked{0}, mismatches{0};
 bool floats = true;    // check the float paths
-bool columns = false;  // check the column renderer
 
 // Reference text: the value widened by hand (no hardware quieting of
 // signalling NaNs), then the exact path for finite nonzero values.
@@ -93,7 +92,7 @@ thread_local batch col;
 
 // Both float paths: the product path and the integer path it falls back on.
 void check(std::uint32_t bits) {
-  if (columns) col.add(bits);
+  col.add(bits);
   if (!floats) {
     checked.fetch_add(1, std::memory_order_relaxed);
     return;
@@ -161,16 +160,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     textio::simdcap(l);
-  }
-  columns = textio::putcolwide();
-  std::printf("column renderer: %s\n", columns ? textio::simdname(textio::kernelsnow().column) : "none at this level");
-  if (mode == "col" || mode == "colci") {
-    if (!columns) {
-      std::printf("SKIPPED: no column renderer runs at this level on this processor\n");
+    // A level's column check where that build cannot run would check
+    // another one: a skip, not a pass.
+    if ((mode == "col" || mode == "colci") && textio::kernelsnow().column != l) {
+      std::printf("SKIPPED: no %s column renderer runs here\n", name);
       return 77;
     }
-    floats = false;
   }
+  std::printf("column renderer: %s\n", textio::simdname(textio::kernelsnow().column));
+  if (mode == "col" || mode == "colci") floats = false;
   auto t0 = std::chrono::steady_clock::now();
   if (mode == "all") {
     std::thread t([] { range(1, std::uint64_t{1} << 32, 2); });

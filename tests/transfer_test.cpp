@@ -91,8 +91,7 @@ TEST(Transfer, EveryRendererAgainstReference) {
     EXPECT_EQ(status, 0);
     for (int i = 1; i < 4; ++i) {
       EXPECT_EQ(split::outfd[i], -1);  // closed after its last write
-      EXPECT_TRUE(e2e::slurp(outs[i].path) == want.files[i - 1]) << textio::simdname(k.read) << " reader, file " << i
-                                                                 << (textio::putcolwide() ? ", slots" : ", in place");
+      EXPECT_TRUE(e2e::slurp(outs[i].path) == want.files[i - 1]) << textio::simdname(k.read) << " reader, file " << i;
     }
     textio::sys::closefile(fd);
   }

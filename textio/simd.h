@@ -18,8 +18,8 @@ const char* simdname(simd l);
 // "avx512", "avx2", "sse2" or "none" into l; false for any other name.
 bool simdparse(const char* name, simd& l);
 
-// The levels of the kernels in use. The reader's none is the portable
-// block reader; the column renderer's none renders value by value.
+// The levels of the kernels in use. The reader's and the column renderer's
+// none are their portable builds, in plain 64-bit integers.
 struct kernels {
   simd read;
   simd column;

@@ -14,15 +14,13 @@ void putcol_slow(const float* v, int n, char* slots, unsigned char* len) {
   }
 }
 
-bool putcolwide() { return kernelsnow().column != simd::none; }
-
 void putcol(const float* v, int n, char* slots, unsigned char* len) {
   switch (kernelsnow().column) {
 #if DATAFAN_X86LEVELS
     case simd::avx512: return avx512::putcol(v, n, slots, len);
     case simd::avx2: return avx2::putcol(v, n, slots, len);
 #endif
-    default: return putcol_slow(v, n, slots, len);
+    default: return portable::putcol(v, n, slots, len);
   }
 }
 

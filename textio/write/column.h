@@ -14,19 +14,19 @@ static_assert(slotspan >= valmax, "a slot holds the longest value");
 
 // Renders v[0] to v[n - 1] into slots[i * slotspan] onward, with their
 // lengths in len[i]: the texts putf gives, bytes after them unspecified.
-// With AVX-512 (and its 52-bit multiplies) sixteen values a step, with AVX2
-// four, where textio/simd.h chose that build; else putf, value by value.
+// The build that textio/simd.h chose: with AVX-512 (and its 52-bit
+// multiplies) sixteen values a step, with AVX2 four; else four side by side
+// in plain integers.
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 
-// The value-by-value way, the reference of the other.
+// Value by value through putf: the reference of the others.
 void putcol_slow(const float* v, int n, char* slots, unsigned char* len);
 
-// Whether putcol renders many values a step in the build in use. Where it
-// does not, a writer does better to call putf as it builds each line than
-// to render into slots first.
-bool putcolwide();
-
-// The builds (textio/write/column_*.cpp), where DATAFAN_X86LEVELS is 1.
+// The builds (textio/write/column_*.cpp); the x86 ones where
+// DATAFAN_X86LEVELS is 1.
+namespace portable {
+void putcol(const float* v, int n, char* slots, unsigned char* len);
+}
 namespace avx512 {
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 }

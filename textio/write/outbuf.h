@@ -37,14 +37,6 @@ inline char* putpair(char* p, const char* a, int na, const char* b, int nb) {
   return puteol(p + nb);
 }
 
-// The same with the second value rendered in place.
-inline char* putpair(char* p, const char* a, int na, float v) {
-  std::memcpy(p, a, slotspan);
-  p += na;
-  *p++ = ' ';
-  return puteol(putf(p, v));
-}
-
 // Meant for static storage: no member initializers, so that the zeroed
 // buffer costs nothing in the executable file.
 struct outbuf {
