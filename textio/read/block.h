@@ -8,16 +8,17 @@
 // without a branch per byte; the byte scanner (textio/read/scan.h) stays
 // the reference and reads the rest.
 //
-// Two stages over a chunk of 64-byte blocks: first the token starts and
-// ends of the whole chunk from its white-space bitmaps, then each token
-// from its own 16 bytes, its shape checked in one compare of its class
-// bitmaps (textio/read/block_generic.h). One build per instruction-set
+// Two stages over a chunk of 64-byte blocks (textio/read/block_generic.h):
+// first where the tokens start (and end) in the whole chunk, from its
+// white-space bitmaps; then each token from its own 16 bytes. The vector
+// builds of AVX2 and AVX-512 index the ends too and check a token's shape
+// in one compare of its class bitmaps, many tokens a step. Where a class
+// costs a step or more, the token is read from one bitmap, its non-digits,
+// and the loads of its few other bytes where they stand, its end found as
+// it is read, four tokens side by side. One build per instruction-set
 // level, each in its own source file and target region:
-//   block_portable.cpp   eight bytes at a time in 64-bit integers: the
-//                        starts alone, each token's few non-digits looked
-//                        at where they stand, its end found as it is read;
-//                        four tokens side by side
-//   block_sse2.cpp       16-byte vectors
+//   block_portable.cpp   eight bytes at a time in 64-bit integers
+//   block_sse2.cpp       16-byte vectors for the bitmaps
 //   block_avx2.cpp       32-byte vectors, digits gathered by one shuffle
 //   block_avx512.cpp     64-byte masks, eight tokens a step
 // textio/read/number.cpp calls the one that textio/simd.h chose; the byte

@@ -2,6 +2,7 @@
 // The block reader with AVX2: white space 32 bytes a compare, a token's
 // digits gathered by one shuffle, and common tokens four at a time.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 

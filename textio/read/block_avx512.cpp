@@ -4,6 +4,7 @@
 // common tokens a step, parsed four by four in 16-byte lanes and converted
 // eight-wide.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 

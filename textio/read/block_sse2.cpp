@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The block reader with SSE2: classes 16 bytes a compare, the baseline of
-// every x86-64 processor.
+// The block reader with SSE2, the baseline of every x86-64 processor: the
+// white space and each token's non-digits 16 bytes a compare, the tokens
+// then read as the portable build reads them.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -23,20 +25,10 @@ inline __m128i bytesin(__m128i v, char a, char n) {
   return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(n)), d);
 }
 
-// The classes of 16 bytes, as 0xFF per byte.
-struct vclasses {
-  __m128i ws, dig, dot, exp, sign, minus;
-};
-
-inline vclasses vclassify(const unsigned char* p) {
+// White space of 16 bytes, as 0xFF per byte.
+inline __m128i wsof(const unsigned char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  auto eq = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  return {_mm_or_si128(eq(' '), bytesin(v, 0x09, 4)),
-          bytesin(v, '0', 9),
-          eq('.'),
-          _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')),
-          _mm_or_si128(eq('+'), eq('-')),
-          eq('-')};
+  return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), bytesin(v, 0x09, 4));
 }
 
 // One bit a byte of a block, its first byte lowest.
@@ -49,17 +41,15 @@ struct level {
   static int tz(std::uint64_t m) { return std::countr_zero(m); }
   static int count(std::uint64_t m) { return swar::popcount64(m); }  // no popcnt in the baseline
   static std::uint64_t wsclassify(const unsigned char* p) {
-    return bits4(vclassify(p).ws, vclassify(p + 16).ws, vclassify(p + 32).ws, vclassify(p + 48).ws);
+    return bits4(wsof(p), wsof(p + 16), wsof(p + 32), wsof(p + 48));
   }
-  static wclasses wclassify(const unsigned char* q) {
-    vclasses c = vclassify(q);
-    auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
-    return {m(c.dig), m(c.dot), m(c.exp), m(c.sign), m(c.minus)};
-  }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissa16(q, nint, nfrac); }
   static constexpr bool compress = false;
-  static constexpr bool indexends = true;
-  static constexpr bool groups = false;
+  static constexpr bool indexends = false;
+  static std::uint32_t nondigits16(const unsigned char* q) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return ~static_cast<std::uint32_t>(_mm_movemask_epi8(bytesin(v, '0', 9))) & 0xFFFF;
+  }
+  static constexpr bool groups = true;
 };
 
 #include "textio/read/block_generic.h"
