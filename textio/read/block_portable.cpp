@@ -20,15 +20,6 @@ using namespace swar;
 
 inline std::uint64_t wsbytes(word7 w) { return bytesin(w, 0x09, 0x0D) | byteis(w, ' '); }
 
-// The high bit of every byte of x that is no digit: x ^ 0x30 takes the
-// digits, and only them, to 0..9; of the result, a byte's low seven bits
-// plus 0x76 reach the high bit from 10 on (no carry leaves the byte), and
-// its own high bit is set for every byte from 0x80.
-inline std::uint64_t nondigits(std::uint64_t x) {
-  std::uint64_t t = x ^ (ones * '0');
-  return (((t & ~highs) + ones * 0x76) | t) & highs;
-}
-
 struct level {
   static std::uint64_t wsclassify(const unsigned char* p) {
     std::uint64_t m = 0;

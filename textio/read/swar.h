@@ -42,6 +42,16 @@ inline std::uint64_t bytesin(word7 w, unsigned a, unsigned b) {
   return (w.low + ones * (0x80 - a)) & ~(w.low + ones * (0x7F - b)) & w.valid;
 }
 
+// The high bit of every byte of x that is no digit, in fewer steps than
+// bytesin's complement: x ^ 0x30 takes the digits, and only them, to 0..9;
+// of the result, a byte's low seven bits plus 0x76 reach the high bit from
+// 10 on (no carry leaves the byte), and its own high bit is set for every
+// byte from 0x80.
+inline std::uint64_t nondigits(std::uint64_t x) {
+  std::uint64_t t = x ^ (ones * '0');
+  return (((t & ~highs) + ones * 0x76) | t) & highs;
+}
+
 // One bit a byte from the high bits of m (it holds no other bits), the
 // first byte lowest: the multiplier's bytes send byte i's bit to bit
 // 56 + i, and no two partial products meet at one bit, so nothing carries.

@@ -38,13 +38,10 @@ int openread(const char* name, fileid& id) {
 
 int opencreate(const char* name, fileid& id) {
   int fd = ::open(name, O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
+  if (fd >= 0 && !fdid(fd, id)) {
     ::close(fd);
     return -1;
   }
-  id = idof(st);
   return fd;
 }
 

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A column of values rendered four side by side in plain integers: putf's
-// method (textio/write/putf.h, where it is argued) with each step taken for
-// all four values before the next. One value's steps form a chain of
+// steps (textio/write/putf.h, where they are argued), each taken for all
+// four values before the next. One value's steps form a chain of
 // dependent loads and multiplies (the exponent, its table entries, the
 // product, the digits) longer than the work in it; four independent chains
 // interleaved keep the processor busy where one leaves it waiting.
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "textio/platform.h"
 #include "textio/write/column.h"
-#include "textio/write/format.h"
-#include "textio/write/pow10.h"
 
 namespace textio::portable {
 namespace {
@@ -24,8 +21,10 @@ constexpr int lanes = 4;
 // (which takes the exact path for the last); the lanes compute them as
 // 1.0 meanwhile, so that every table index stays in range.
 inline void put4(const float* v, char* out, unsigned char* len) {
-  std::uint32_t b[lanes], mag[lanes], m[lanes];
-  int e[lanes], E[lanes];
+  std::uint32_t b[lanes], mag[lanes];
+  binaryfloat x[lanes];
+  int E[lanes];
+  std::uint64_t q[lanes];
   unsigned odd = 0;
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
@@ -36,40 +35,28 @@ inline void put4(const float* v, char* out, unsigned char* len) {
     b[j] = other ? 0x3F800000 : bits;
     mag[j] = b[j] & 0x7FFFFFFF;
   }
+  // normalize() written out: through the call GCC schedules the four
+  // lanes worse here (7.0 against 6.2 ns a value in render_bench).
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
     unsigned ex = mag[j] >> 23;
     std::uint32_t frac = b[j] & 0x7FFFFF;
     std::uint32_t mm = ex ? frac | 0x800000 : frac;
     int lz = std::countl_zero(mm) - 8;  // 0 unless subnormal
-    m[j] = mm << lz;
-    e[j] = (ex ? static_cast<int>(ex) - 150 : -149) - lz;
-    int lb = e[j] + 23;
-    E[j] = (lb * 78913) >> 18;
+    x[j] = {mm << lz, (ex ? static_cast<int>(ex) - 150 : -149) - lz};
   }
 #pragma GCC unroll 4
-  for (int j = 0; j < lanes; ++j) E[j] += mag[j] >= pow10f[E[j] + 1 - pow10fmin];
-  std::uint64_t q[lanes];
+  for (int j = 0; j < lanes; ++j) E[j] = firstdigit(mag[j], x[j].e);
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
-    int k = 7 - E[j] - p10kmin;
-    int sh = -(e[j] + p10b[k]);
-    DF_ASSERT(sh >= 59 && sh <= 63);
-    u128 prod = static_cast<u128>(std::uint64_t{m[j]} << (64 - sh)) * p10m[k];
-    std::uint64_t y = static_cast<std::uint64_t>(prod >> 64);
-    std::uint64_t f = static_cast<std::uint64_t>(prod);
-    constexpr std::uint64_t half = std::uint64_t{1} << 63, near = std::uint64_t{1} << 34;
-    odd |= static_cast<unsigned>(f - (half - near) < 2 * near) << j;
-    q[j] = y + (f >> 63);  // half-up
+    scaled s = scale(x[j], E[j]);
+    odd |= static_cast<unsigned>(neartie(s.f)) << j;
+    q[j] = halfup(s);
   }
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
-    bool carry = q[j] == 100000000;  // 9.99999995... and up: 1.0000000, one decade higher
     char* p = out + j * slotspan;
-    *p = '-';
-    unsigned neg = b[j] >> 31;
-    putdigits(p + neg, static_cast<unsigned>(carry ? 10000000 : q[j]), E[j] + carry);
-    len[j] = static_cast<unsigned char>(14 + neg);
+    len[j] = static_cast<unsigned char>(putrounded(p, b[j] >> 31, q[j], E[j]) - p);
   }
   for (; odd; odd &= odd - 1) {
     int j = std::countr_zero(odd);

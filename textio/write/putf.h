@@ -38,39 +38,76 @@
 
 namespace textio {
 
-inline char* putf(char* p, float fv) {
-  std::uint32_t b = std::bit_cast<std::uint32_t>(fv);
-  std::uint32_t mag = b & 0x7FFFFFFF;
+// putf's steps, which the column renderer (textio/write/column_portable.cpp)
+// also takes, for several values side by side.
+
+// A finite nonzero float's magnitude bits as m * 2^e, m normalized to
+// 2^23 <= m < 2^24.
+struct binaryfloat {
+  std::uint32_t m;
+  int e;
+};
+inline binaryfloat normalize(std::uint32_t mag) {
   unsigned ex = mag >> 23;
-  std::uint32_t frac = b & 0x7FFFFF;
-  if (ex == 0xFF) return putspecial(p, b >> 31, frac != 0, (frac >> 22) & 1, frac == 1u << 22);
-  if (mag == 0) return putdigits(p, 0, 0);  // either zero: no sign
+  std::uint32_t frac = mag & 0x7FFFFF;
   std::uint32_t m = ex ? frac | 0x800000 : frac;
   int e = ex ? static_cast<int>(ex) - 150 : -149;
   int lz = std::countl_zero(m) - 8;  // 0 unless subnormal
-  m <<= lz;
-  e -= lz;
+  return {m << lz, e - lz};
+}
 
-  // floor(log10(2^lb)) by 78913 / 2^18 ~ log10(2); exact for |lb| < 1650.
+// E, the decimal exponent of the first digit: floor(log10(2^lb)) by
+// 78913 / 2^18 ~ log10(2), exact for |lb| < 1650, then one compare.
+inline int firstdigit(std::uint32_t mag, int e) {
   int lb = e + 23;
   int E = (lb * 78913) >> 18;
-  E += mag >= pow10f[E + 1 - pow10fmin];
+  return E + (mag >= pow10f[E + 1 - pow10fmin]);
+}
+
+// y' = v * 10^(7-E): its integer Y and its fraction's bits.
+struct scaled {
+  std::uint64_t y, f;
+};
+inline scaled scale(binaryfloat x, int E) {
   int k = 7 - E - p10kmin;
-  int sh = -(e + p10b[k]);
+  int sh = -(x.e + p10b[k]);
   DF_ASSERT(sh >= 59 && sh <= 63);
-  u128 prod = static_cast<u128>(std::uint64_t{m} << (64 - sh)) * p10m[k];
-  std::uint64_t y = static_cast<std::uint64_t>(prod >> 64);
-  std::uint64_t f = static_cast<std::uint64_t>(prod);  // the fraction, from its first bit
+  u128 prod = static_cast<u128>(std::uint64_t{x.m} << (64 - sh)) * p10m[k];
+  return {static_cast<std::uint64_t>(prod >> 64), static_cast<std::uint64_t>(prod)};
+}
+
+// Whether the fraction lies within 2^-30 of one half, where the exact
+// integer path decides.
+inline bool neartie(std::uint64_t f) {
   constexpr std::uint64_t half = std::uint64_t{1} << 63, near = std::uint64_t{1} << 34;
-  if (f - (half - near) < 2 * near) [[unlikely]]
-    return putfint(p, fv);
-  std::uint64_t q = y + (f >> 63);  // half-up
+  return f - (half - near) < 2 * near;
+}
+
+// y' rounded half-up to an integer: Y, or Y + 1 from a fraction of one half.
+inline std::uint64_t halfup(scaled s) { return s.y + (s.f >> 63); }
+
+// The text of q, y' rounded, with its sign.
+inline char* putrounded(char* p, bool neg, std::uint64_t q, int E) {
   DF_ASSERT(q >= 10000000 && q <= 100000000);
   bool carry = q == 100000000;  // 9.99999995... and up: 1.0000000, one decade higher
   q = carry ? 10000000 : q;
   *p = '-';
-  p += b >> 31;
+  p += neg;
   return putdigits(p, static_cast<unsigned>(q), E + carry);
+}
+
+inline char* putf(char* p, float fv) {
+  std::uint32_t b = std::bit_cast<std::uint32_t>(fv);
+  std::uint32_t mag = b & 0x7FFFFFFF;
+  std::uint32_t frac = b & 0x7FFFFF;
+  if ((mag >> 23) == 0xFF) return putspecial(p, b >> 31, frac != 0, (frac >> 22) & 1, frac == 1u << 22);
+  if (mag == 0) return putdigits(p, 0, 0);  // either zero: no sign
+  binaryfloat x = normalize(mag);
+  int E = firstdigit(mag, x.e);
+  scaled s = scale(x, E);
+  if (neartie(s.f)) [[unlikely]]
+    return putfint(p, fv);
+  return putrounded(p, b >> 31, halfup(s), E);
 }
 
 }  // namespace textio
