@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -117,34 +118,47 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    int i = open(".stdin", O_RDONLY);
-    int o = out >= 0 ? dup(out) : open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (i < 0 || o < 0) _exit(127);
-    dup2(i, 0);
-    dup2(o, 1);
-    close(i);
-    close(o);
-    std::signal(SIGPIPE, SIG_DFL);
-    for (const auto& e : setup.env) putenv(const_cast<char*>(e.c_str()));
-    if (setup.fsize) {
-      rlimit l{setup.fsize, setup.fsize};
-      setrlimit(RLIMIT_FSIZE, &l);
+  auto once = [&]() -> result {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      int i = open(".stdin", O_RDONLY);
+      int o = out >= 0 ? dup(out) : open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (i < 0 || o < 0) _exit(127);
+      dup2(i, 0);
+      dup2(o, 1);
+      close(i);
+      close(o);
+      std::signal(SIGPIPE, SIG_DFL);
+      for (const auto& e : setup.env) putenv(const_cast<char*>(e.c_str()));
+      if (setup.fsize) {
+        rlimit l{setup.fsize, setup.fsize};
+        setrlimit(RLIMIT_FSIZE, &l);
+      }
+      if (setup.nofile) {
+        rlimit l{setup.nofile, setup.nofile};
+        setrlimit(RLIMIT_NOFILE, &l);
+      }
+      execv(argv[0], argv.data());
+      _exit(127);
     }
-    if (setup.nofile) {
-      rlimit l{setup.nofile, setup.nofile};
-      setrlimit(RLIMIT_NOFILE, &l);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return {out >= 0 ? std::string() : fromconsole(slurp(dir + "/.console")),
+            WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
+  };
+  result r = once();
+  // The program's first act is its banner, and a program that crashes
+  // under wine gets wine's crash report on its console. A console with
+  // nothing at all is wine that never started the program (seen once in
+  // a hundred thousand runs, under load): said here, and run again, once.
+  if (windows && out < 0 && fifo.empty() && r.out.empty()) {
+    std::fprintf(stderr, "runexe: wine gave no console at all (status %d); running again\n", r.status);
+    r = once();
   }
-  int st = 0;
-  waitpid(pid, &st, 0);
   done = true;
   if (feeder.joinable()) feeder.join();
-  return {fromconsole(slurp(dir + "/.console")), WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
+  return r;
 }
 
 // A temporary working directory for one run, removed with its files.

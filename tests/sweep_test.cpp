@@ -93,7 +93,7 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
               continue;
             }
           }
-          ASSERT_EQ(got.out, expect) << at;
+          ASSERT_EQ(got.out, expect) << at << ", status " << got.status;
           ASSERT_EQ(got.status, want.status) << at;
           for (int i = 1; i < want.ncol; ++i)
             ASSERT_TRUE(e2e::slurp(dir + "/p." + std::to_string(i)) == want.files[i - 1]) << at << ", p." << i;
