@@ -150,8 +150,8 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
   result r = once();
   // The program's first act is its banner, and a program that crashes
   // under wine gets wine's crash report on its console. A console with
-  // nothing at all is wine that never started the program (seen once in
-  // a hundred thousand runs, under load): said here, and run again, once.
+  // nothing at all is wine that never started the program (seen once, in
+  // a CI run under load; never here): said here, and run again, once.
   if (windows && out < 0 && fifo.empty() && r.out.empty()) {
     std::fprintf(stderr, "runexe: wine gave no console at all (status %d); running again\n", r.status);
     r = once();
