@@ -338,15 +338,27 @@ TEST(NumberReading, EdgeShapesInEveryBuild) {
                           "1234567890123456", ".000000000000001", "1e0022", "1e00022", "1E+4", "5.e-0",
                           "-1.5E-0004", "123456789012345e-7", "12345678901234.5", "1.5x", "7+", "0e99999",
                           "12345678.12345678", "123456789.5", "1.123456789", "1234567890123.45", "-1234567890123.45",
-                          "1,5", "-1e\x01", "2.5e-7\x01"};
+                          "1,5", "-1e\x01", "2.5e-7\x01", "0000000000000001.5", "9007199254740992.5",
+                          "-000000000000001.5", "1234567890123456.", "123456789012345.e5"};
   for (textio::simd level : levels()) {
     std::mt19937_64 g(7);
     for (const char* shape : shapes) {
-      std::string bytes = "0.5 ";
-      for (int i = 0; i < 8; ++i) bytes += std::string(shape) + (i % 3 ? " " : "\n");
-      for (int i = 0; i < 200; ++i) bytes += "2.5e1 ";
-      ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, shape));
+      // Dense, and with more blanks after each copy than a token's loads
+      // reach (a token read past its end would find white space there).
+      for (std::size_t pad : {std::size_t{0}, std::size_t{40}}) {
+        std::string bytes = "0.5 ";
+        for (int i = 0; i < 8; ++i) bytes += std::string(shape) + std::string(pad, ' ') + (i % 3 ? " " : "\n");
+        for (int i = 0; i < 200; ++i) bytes += "2.5e1 ";
+        ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, shape));
+      }
     }
+    // Whole files where a token of 16 digits and a point read as the wrong
+    // value and a batch went on past the tokens after it.
+    std::string rows(3000 * 4, ' ');
+    for (int r = 0; r < 3000; ++r) rows.replace(static_cast<std::size_t>(4 * r), 4, "1 2\n");
+    rows.replace(511 * 4, 4, "1 9007199254740992.5\n");
+    for (const std::string& bytes : {"0 0000000000000001.5" + std::string(16, ' ') + "\n1 7" + std::string(400, ' ') + "\n", rows})
+      ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, "file"));
   }
 }
 

@@ -145,7 +145,10 @@ template <int n, bool eight, class L>
   for (int j = 0; j < n; ++j) {
     nint[j] = i1[j] - static_cast<int>(sg[j]);
     nfrac[j] = i3[j] - i1[j] - static_cast<int>(dot[j]);
-    ok &= wsbyte[q[j][iend[j]]] & (nint[j] + nfrac[j] != 0) & (iend[j] - i5[j] <= 4);
+    // The stop bit taken as a point, letter or sign leaves no bit at all
+    // (the index past it is 32): the token runs on past its 16 bytes, which
+    // this path does not read.
+    ok &= (iend[j] <= 16) & wsbyte[q[j][iend[j]]] & (nint[j] + nfrac[j] != 0) & (iend[j] - i5[j] <= 4);
     if constexpr (eight) ok &= (nint[j] <= 8) & (nfrac[j] <= 8);
   }
   if (!ok) return false;
