@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/memfile.h"
+#include "fuzz/shapes.h"
 #include "reference.h"
 #include "textio/read/number.h"
 #include "textio/simd.h"
@@ -20,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   ref::reader m{bytes};
   // One reading a call, or batches whose size the input's first byte sets;
-  // its top bits choose the level of the block reader (a level that this
-  // processor lacks is capped at the best it runs).
+  // the level is the run's (fuzz/shapes.h).
   int each = size ? data[0] % 33 : 0;
-  textio::simdscope level(static_cast<textio::simd>(size ? data[0] >> 6 : 3));
   static double vals[32];
   for (;;) {
     std::size_t before = m.pos;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz/memfile.h"
+#include "fuzz/shapes.h"
 #include "reference.h"
 #include "split/detect.h"
 #include "split/state.h"
@@ -47,10 +48,6 @@ static std::string taken() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   ref::run want = ref::whole(bytes);
-  // The level (reader and column renderer) from the input's length, so that
-  // every level meets every kind of input; one the processor lacks is
-  // capped at the best it runs.
-  textio::simdscope level(static_cast<textio::simd>(size % 4));
   int fd = memfile(data, size);
   if (fd < 0) return 0;
   taken();

@@ -16,12 +16,13 @@
 //                          eight copies in a row where the groups take it
 //                          (so in every lane), its digits chosen by turns to
 //                          land on both sides of 2^53 and 10^19
-//   read_check shapesci    the same for every 53rd shape
+//   read_check shapes K    the same for every Kth shape (shapesci: K = 53)
 //
 // The level is DATAFAN_SIMD's (the best this processor runs without it);
 // where this processor lacks it the check exits with 77, a skip. After a
 // reading that yields no number both streams step over the stop byte, so
 // that the rest is checked too.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -269,9 +270,9 @@ int main(int argc, char** argv) {
   if (mode == "gen") {
     gen(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 300000);
   } else if (mode == "shapes" || mode == "shapesci") {
-    shapes(mode == "shapes" ? 1 : 53);
+    shapes(mode == "shapesci" ? 53 : std::max(1, argc > 2 ? std::atoi(argv[2]) : 1));
   } else {
-    std::printf("usage: read_check gen [N] | shapes | shapesci\n");
+    std::printf("usage: read_check gen [N] | shapes [K] | shapesci\n");
     return 2;
   }
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
