@@ -16,7 +16,10 @@
 //                          eight copies in a row where the groups take it
 //                          (so in every lane), its digits chosen by turns to
 //                          land on both sides of 2^53 and 10^19
-//   read_check shapes K    the same for every Kth shape (shapesci: K = 53)
+//   read_check shapes K    the same for every Kth shape, and for each shape
+//                          of up to 17 bytes (what the fast paths may take)
+//                          each stop byte at every seventh offset
+//                          (shapesci: K = 53)
 //
 // The level is DATAFAN_SIMD's (the best this processor runs without it);
 // where this processor lacks it the check exits with 77, a skip. After a
@@ -201,14 +204,20 @@ void shapes(int stride) {
   std::uint64_t tokens = 0, shapeschecked = 0;
   const std::size_t piece = 64;
   std::vector<std::int64_t> cellstart, cellend;
-  for (std::size_t first = 0; first < all.size(); first += piece * static_cast<std::size_t>(stride)) {
+  for (std::size_t first = 0; first < all.size(); first += piece) {
     std::string bytes;
     cellstart.clear();
     cellend.clear();
-    for (std::size_t i = first; i < all.size() && i < first + piece * static_cast<std::size_t>(stride); i += stride) {
+    for (std::size_t i = first; i < all.size() && i < first + piece; ++i) {
+      // With a stride, the shapes that the fast paths may take (at most 17
+      // bytes) all, each stop byte at every seventh offset; of the others
+      // every stride-th, whole.
+      bool fastshape = all[i].length() <= 17;
+      if (stride > 1 && !fastshape && i % static_cast<std::size_t>(stride) != 0) continue;
       ++shapeschecked;
       for (int stop = 0; stop < 7; ++stop)
         for (int at = 0; at < 64; ++at) {
+          if (stride > 1 && fastshape && (at + static_cast<int>(i)) % 7 != stop) continue;
           int turn = at + stop + static_cast<int>(i);
           std::string t = numgen::shaped(g, all[i], turn % numgen::digitkinds, (turn / 2) % numgen::expkinds,
                                          "eE"[at & 1]);
