@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "textio/read/pow5x128.h"
 #include "textio/read/scan.h"
 
 namespace textio {
@@ -35,13 +36,82 @@ inline double clinger(std::uint64_t w, std::int32_t e, std::uint32_t a, std::uin
   return std::bit_cast<double>((up & sel) | (dn & ~sel) | (neg << 63));
 }
 
-// The value of a token with at least one digit, rounded to nearest.
+// Eisel and Lemire's method, as fast_float has it: w * 10^q, negated when
+// neg is 1, for any w < 2^64 and any q, rounded to nearest (ties to even)
+// into v; false in the rare case that it cannot decide from 128 bits of
+// the product (the slow path then does).
+//
+// w shifted to the top of 64 bits times the first 128 bits of 5^q gives
+// w * 5^q's first 64 bits and enough of the next ones to round: the
+// double's 53 bits and one more for rounding come from the top word, and
+// ties (possible only for -4 <= q <= 23, where w * 5^q can be exact) show
+// as a low word of at most 1. 2^q's part goes to the exponent, with
+// log2(10^q) = q * 217706 / 2^16 rounded down for |q| <= 1000 or so.
+inline bool eiselemire(std::uint64_t w, std::int32_t q, std::uint64_t neg, double& v) {
+  std::uint64_t bits;
+  if (w == 0 || q < pow5x128min) {
+    bits = 0;
+  } else if (q > pow5x128max) {
+    bits = std::uint64_t{0x7FF} << 52;
+  } else {
+    int lz = std::countl_zero(w);
+    w <<= lz;
+    const bits128& p = pow5x128[static_cast<std::size_t>(q - pow5x128min)];
+    unsigned __int128 first = static_cast<unsigned __int128>(w) * p.hi;
+    std::uint64_t hi = static_cast<std::uint64_t>(first >> 64), lo = static_cast<std::uint64_t>(first);
+    // Below the 55 bits kept, all ones: a carry from the lower product
+    // could change them.
+    if ((hi & 0x1FF) == 0x1FF) {
+      unsigned __int128 second = static_cast<unsigned __int128>(w) * p.lo;
+      std::uint64_t shi = static_cast<std::uint64_t>(second >> 64);
+      lo += shi;
+      if (lo < shi) ++hi;
+      // Still all ones after the carry: the rest of 5^q could carry too.
+      // Proven needless (Mushtak and Lemire), kept as the cheap guard.
+      if (lo == ~std::uint64_t{0} && (q < -27 || q > 55)) return false;
+    }
+    int upper = static_cast<int>(hi >> 63);
+    int shift = upper + 64 - 52 - 3;
+    std::uint64_t m = hi >> shift;
+    std::int32_t e2 = ((217706 * q) >> 16) + 63 + upper - lz + 1023;
+    if (e2 <= 0) {
+      // Subnormal, or zero: no ties in this range.
+      if (-e2 + 1 >= 64) {
+        bits = 0;
+      } else {
+        m >>= -e2 + 1;
+        m += m & 1;
+        m >>= 1;
+        bits = m;  // a carry into bit 52 makes it the least normal value
+      }
+    } else {
+      // A tie rounds to even: the bits below those kept are exactly one half.
+      if (lo <= 1 && q >= -4 && q <= 23 && (m & 3) == 1 && (m << shift) == hi) m &= ~std::uint64_t{1};
+      m += m & 1;
+      m >>= 1;
+      if (m >= std::uint64_t{2} << 52) {
+        m = std::uint64_t{1} << 52;
+        ++e2;
+      }
+      m &= ~(std::uint64_t{1} << 52);
+      bits = e2 >= 0x7FF ? std::uint64_t{0x7FF} << 52 : m | static_cast<std::uint64_t>(e2) << 52;
+    }
+  }
+  v = std::bit_cast<double>(bits | neg << 63);
+  return true;
+}
+
+// The value of a token with at least one digit, rounded to nearest: by
+// Clinger's path where it holds, else by Eisel and Lemire's where the
+// digits fit 64 bits, else by the slow path.
 inline double todouble(const token& t) {
   int nd = t.nint + t.nfrac;
   std::int32_t e = t.exp - t.nfrac;
   std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
   if (nd <= 19 && t.w <= (std::uint64_t{1} << 53) && a <= 22) [[likely]]
     return clinger(t.w, e, a, t.neg);
+  double v;
+  if (nd <= 19 && eiselemire(t.w, e, t.neg, v)) return v;
   return todouble_slow(t);
 }
 
