@@ -203,8 +203,11 @@ TEST(ExactConversion, TiesAndTheirNeighbours) {
       w = odd * p5;
       q = -j;
     }
-    for (std::uint64_t d : {w - 1, w, w + 1})
-      if (d > 0 && d <= 9999999999999999999u) ASSERT_NO_FATAL_FAILURE(expectstrtod(d, q, false));
+    for (std::uint64_t d : {w - 1, w, w + 1}) {
+      if (d > 0 && d <= 9999999999999999999u) {
+        ASSERT_NO_FATAL_FAILURE(expectstrtod(d, q, false));
+      }
+    }
   }
 }
 

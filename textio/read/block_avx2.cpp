@@ -63,9 +63,10 @@ inline __m256i load2(const unsigned char* a, const unsigned char* b) {
 // counts come from a table of nibbles, and each lane's shuffles gather its
 // own token's digits (AVX2's byte shuffle stays within a lane). Returns
 // false unless all four are tokens of at most 15 bytes that fasttoken()
-// takes; the caller then reads them one at a time.
+// takes; the caller then reads them one at a time. Those beyond Clinger's
+// case are marked in far (bit j for token j).
 inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, __m256i& wm, __m128i& e10,
-                   __m128i& neg) {
+                   __m128i& neg, unsigned& far) {
   const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
   if (_mm_movemask_epi8(_mm_cmpgt_epi16(len16, _mm_set1_epi16(15))) & 0xFF) return false;
@@ -130,9 +131,9 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, _
   __m128i eneg = _mm_cvtepu16_epi32(cn);
   e10 = _mm_sub_epi32(_mm_add_epi32(_mm_xor_si128(xv, _mm_sub_epi32(_mm_setzero_si128(), eneg)), eneg),
                       _mm_cvtepu16_epi32(nfrac));
-  if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_abs_epi32(e10), _mm_set1_epi32(22))) |
-      _mm256_movemask_epi8(_mm256_cmpgt_epi64(wm, _mm256_set1_epi64x(std::int64_t{1} << 53))))
-    return false;
+  far = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_abs_epi32(e10), _mm_set1_epi32(22)))) |
+                              _mm256_movemask_pd(_mm256_castsi256_pd(
+                                  _mm256_cmpgt_epi64(wm, _mm256_set1_epi64x(std::int64_t{1} << 53)))));
   neg = _mm_srli_si128(cn, 8);
   return true;
 }
@@ -140,18 +141,26 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, _
 // Clinger's conversion of four tokens' parts, as in todouble(): w exact
 // (at most 2^53, so its two 32-bit halves through the exponent field give
 // it exactly), 10^|e| exact (|e| <= 22), one multiply or divide rounding
-// once.
-inline void convert4(__m256i wm, __m128i e10, __m128i neg, double* out) {
+// once. Tokens beyond his case (far) are put right after; false where
+// one cannot be decided.
+inline bool convert4(__m256i wm, __m128i e10, __m128i neg, unsigned far, double* out) {
   __m256i h = _mm256_or_si256(_mm256_srli_epi64(wm, 32), _mm256_castpd_si256(_mm256_set1_pd(0x1p84)));
   __m256i l = _mm256_blend_epi32(wm, _mm256_castpd_si256(_mm256_set1_pd(0x1p52)), 0xAA);
   __m256d m = _mm256_add_pd(_mm256_sub_pd(_mm256_castsi256_pd(h), _mm256_set1_pd(0x1p84 + 0x1p52)), _mm256_castsi256_pd(l));
-  __m128i a = _mm_abs_epi32(e10);
+  __m128i a = _mm_min_epu32(_mm_abs_epi32(e10), _mm_set1_epi32(22));  // in the table where far
   __m256d p10 = _mm256_setr_pd(exact10[_mm_cvtsi128_si32(a)], exact10[_mm_extract_epi32(a, 1)],
                                exact10[_mm_extract_epi32(a, 2)], exact10[_mm_extract_epi32(a, 3)]);
   __m256d up = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpgt_epi32(e10, _mm_set1_epi32(-1))));
   __m256d v = _mm256_blendv_pd(_mm256_div_pd(m, p10), _mm256_mul_pd(m, p10), up);
   __m256i sign = _mm256_slli_epi64(_mm256_cvtepu16_epi64(neg), 63);
   _mm256_storeu_pd(out, _mm256_or_pd(v, _mm256_castsi256_pd(sign)));
+  if (!far) return true;
+  alignas(32) std::uint64_t w[4], negs[4];
+  alignas(16) std::int32_t e[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(w), wm);
+  _mm_store_si128(reinterpret_cast<__m128i*>(e), e10);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(negs), _mm256_cvtepu16_epi64(neg));
+  return convertfar(far, w, e, negs, out);
 }
 
 struct level {
@@ -175,9 +184,8 @@ struct level {
   static bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
     __m256i wm;
     __m128i e10, neg;
-    if (!parse4(p, st, en, wm, e10, neg)) return false;
-    convert4(wm, e10, neg, out);
-    return true;
+    unsigned far;
+    return parse4(p, st, en, wm, e10, neg, far) && convert4(wm, e10, neg, far, out);
   }
   // Two steps of four: 8, the first 4, or 0.
   static int group8(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {

@@ -42,17 +42,38 @@ inline void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) {
 }
 
 // Four tokens' parts for Clinger's conversion: mantissas (wm), decimal
-// exponents (e10) and signs (cn's upper 64 bits, a 16-bit field each).
+// exponents (e10) and signs (cn's upper 64 bits, a 16-bit field each), and
+// the tokens beyond his case (bit j of far for token j).
 struct parts4 {
   __m256i wm;
   __m128i e10, cn;
+  unsigned far;
 };
+
+// The tokens of a and b (the second four, where there are eight) beyond
+// Clinger's case, put right in out.
+inline bool convertfar8(const parts4& a, const parts4* b, double* out) {
+  alignas(32) std::uint64_t w[8], neg[8];
+  alignas(16) std::int32_t e[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(w), a.wm);
+  _mm_store_si128(reinterpret_cast<__m128i*>(e), a.e10);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(neg), _mm256_cvtepu16_epi64(_mm_srli_si128(a.cn, 8)));
+  unsigned far = a.far;
+  if (b) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w + 4), b->wm);
+    _mm_store_si128(reinterpret_cast<__m128i*>(e + 4), b->e10);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(neg + 4), _mm256_cvtepu16_epi64(_mm_srli_si128(b->cn, 8)));
+    far |= b->far << 4;
+  }
+  return convertfar(far, w, e, neg, out);
+}
 
 // Four tokens at once, each in a 16-byte lane of one vector: the same
 // shape check, parts and digits as fasttoken() (see there), the shape and
 // positions by shapes4() with BITALG's bit counts of 16-bit lanes.
 // Returns false unless all four are tokens of at most 15 bytes that
-// fasttoken() takes; the caller then reads them one at a time.
+// fasttoken() takes; the caller then reads them one at a time. Those
+// beyond Clinger's case are marked in far.
 inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, parts4& r) {
   const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
@@ -116,10 +137,9 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, p
   __m128i e10 = _mm_sub_epi32(_mm_add_epi32(_mm_xor_si128(xv, _mm_sub_epi32(_mm_setzero_si128(), eneg)), eneg),
                               _mm_cvtepu16_epi32(nfrac));
   __m128i a = _mm_abs_epi32(e10);
-  if (_mm_cmpgt_epu32_mask(a, _mm_set1_epi32(22)) |
-      _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53)))
-    return false;
-  r = {wm, e10, cn};
+  unsigned far = _mm_cmpgt_epu32_mask(a, _mm_set1_epi32(22)) |
+                 _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53));
+  r = {wm, e10, cn, far};
   return true;
 }
 
@@ -141,17 +161,17 @@ inline __m512d clinger8(__m512i wm, __m256i e10, __m512i neg) {
 }
 inline __m512i sign4(__m128i cn) { return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_srli_si128(cn, 8)), 63); }
 
-// Four tokens' values into out[0] to out[3].
-inline void convert4(const parts4& a, double* out) {
+// Four tokens' values into out[0] to out[3]; false where one cannot be
+// decided.
+inline bool convert4(const parts4& a, double* out) {
   __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
   _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
+  return !a.far || convertfar8(a, nullptr, out);
 }
 
 inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
   parts4 a;
-  if (!parse4(p, st, en, a)) return false;
-  convert4(a, out);
-  return true;
+  return parse4(p, st, en, a) && convert4(a, out);
 }
 
 // Eight tokens, the conversion eight-wide: returns how many it read (8;
@@ -159,16 +179,13 @@ inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, d
 inline int group8(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
   parts4 a, b;
   if (!parse4(p, st, en, a)) return 0;
-  if (!parse4(p, st + 4, en + 4, b)) {
-    convert4(a, out);
-    return 4;
-  }
+  if (!parse4(p, st + 4, en + 4, b)) return convert4(a, out) ? 4 : 0;
   __m512i neg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_castsi512_si256(sign4(a.cn))),
                                    _mm512_castsi512_si256(sign4(b.cn)), 1);
   __m512d v = clinger8(_mm512_inserti64x4(_mm512_castsi256_si512(a.wm), b.wm, 1),
                        _mm256_inserti128_si256(_mm256_castsi128_si256(a.e10), b.e10, 1), neg);
   _mm512_storeu_pd(out, v);
-  return 8;
+  return !(a.far | b.far) || convertfar8(a, &b, out) ? 8 : 0;
 }
 
 struct level {

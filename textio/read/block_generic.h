@@ -70,7 +70,7 @@ template <class L>
   std::int32_t eneg = (esbit & c.minus) != 0;
   std::int32_t e = ((x ^ -eneg) + eneg) - nfrac;
   std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
-  if (w > (std::uint64_t{1} << 53) || a > 22) return false;
+  if (w > (std::uint64_t{1} << 53) || a > 22) return eiselemire(w, e, sgbit & c.minus, v);
   v = clinger(w, e, a, sgbit & c.minus);  // the sign is bit 0
   return true;
 }
@@ -153,17 +153,18 @@ template <int n, bool eight, class L>
   }
   if (!ok) return false;
   // Digits: at most 16 bytes hold them all, so at most 16 digits; with at
-  // most 4 exponent digits both integers are exact.
-  std::uint64_t w[n];
+  // most 4 exponent digits both integers are exact. Tokens beyond Clinger's
+  // case (far) take his way with a power in range, then are put right.
+  std::uint64_t w[n], sign[n];
   std::int32_t e[n];
   std::uint32_t a[n];
+  unsigned far = 0;
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
     std::int32_t x = static_cast<std::int32_t>(digits4(q[j] + i5[j], iend[j] - i5[j]));
     std::int32_t m = -static_cast<std::int32_t>(eneg[j]);
     e[j] = ((x ^ m) - m) - nfrac[j];
     a[j] = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
-    ok &= a[j] <= 22;
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
@@ -171,15 +172,17 @@ template <int n, bool eight, class L>
       w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
     else
       w[j] = mantissa16(q[j] + sg[j], nint[j], nfrac[j]);
-    ok &= w[j] <= (std::uint64_t{1} << 53);
+    bool beyond = (a[j] > 22) | (w[j] > (std::uint64_t{1} << 53));
+    far |= static_cast<unsigned>(beyond) << j;
+    a[j] = beyond ? 0 : a[j];
+    sign[j] = neg[j];
   }
-  if (!ok) return false;
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
-    out[j] = clinger(w[j], e[j], a[j], neg[j]);
+    out[j] = clinger(w[j], e[j], a[j], sign[j]);
     en[j] = static_cast<tokpos>(st[j] + iend[j]);
   }
-  return true;
+  return !far || convertfar(far, w, e, sign, out);
 }
 
 // Four tokens by wordtokens(), out of line: the group's code is long, and

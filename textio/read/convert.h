@@ -101,6 +101,20 @@ inline bool eiselemire(std::uint64_t w, std::int32_t q, std::uint64_t neg, doubl
   return true;
 }
 
+// The tokens of a group that lie beyond Clinger's case, bit j of far for
+// token j, converted again from their parts: the group converts all of
+// them Clinger's way (a wrong value where the case does not hold), then
+// these few are put right. False where the method cannot decide one; the
+// caller then reads the group another way.
+inline bool convertfar(unsigned far, const std::uint64_t* w, const std::int32_t* e, const std::uint64_t* neg,
+                       double* out) {
+  for (; far; far &= far - 1) {
+    int j = std::countr_zero(far);
+    if (!eiselemire(w[j], e[j], neg[j], out[j])) return false;
+  }
+  return true;
+}
+
 // The value of a token with at least one digit, rounded to nearest: by
 // Clinger's path where it holds, else by Eisel and Lemire's where the
 // digits fit 64 bits, else by the slow path.
