@@ -17,9 +17,9 @@
 //                          (so in every lane), its digits chosen by turns to
 //                          land on both sides of 2^53 and 10^19
 //   read_check shapes K    the same for every Kth shape, and for each shape
-//                          of up to 17 bytes (what the fast paths may take)
-//                          each stop byte at every seventh offset
-//                          (shapesci: K = 53)
+//                          of up to 17 bytes and every seventh of up to 33
+//                          (what the fast paths may take) each stop byte
+//                          at every seventh offset (shapesci: K = 53)
 //
 // The level is DATAFAN_SIMD's (the best this processor runs without it);
 // where this processor lacks it the check exits with 77, a skip. After a
@@ -209,10 +209,12 @@ void shapes(int stride) {
     cellstart.clear();
     cellend.clear();
     for (std::size_t i = first; i < all.size() && i < first + piece; ++i) {
-      // With a stride, the shapes that the fast paths may take (at most 17
-      // bytes) all, each stop byte at every seventh offset; of the others
-      // every stride-th, whole.
-      bool fastshape = all[i].length() <= 17;
+      // With a stride, the shapes that the 16-byte paths may take (at most
+      // 17 bytes) all, and every seventh of those up to 33 bytes (the long
+      // token path's), each stop byte at every seventh offset; of the
+      // others every stride-th, whole.
+      int len = all[i].length();
+      bool fastshape = len <= 17 || (len <= 33 && i % 7 == 0);
       if (stride > 1 && !fastshape && i % static_cast<std::size_t>(stride) != 0) continue;
       ++shapeschecked;
       for (int stop = 0; stop < 7; ++stop)

@@ -57,10 +57,11 @@ struct tokenindex {
   tokpos en[chunkblocks * block / 2 + flatslack];
 };
 
-// A token of the fast path starts in the chunk, and its loads (its 16
-// bytes, the digit loads from its first digit and exponent) reach less
-// than 32 bytes past its start: all within the token span held after it.
-static_assert(32 <= tokspan, "a token's loads stay within the span");
+// A token of the fast paths starts in the chunk, and its loads (its 16 or
+// 32 bytes, the digit loads from its first digit and exponent, the bytes
+// where a point or letter would stand) reach less than 72 bytes past its
+// start: all within the token span held after it.
+static_assert(72 <= tokspan, "a token's loads stay within the span");
 
 // The builds, as readmany() (textio/read/number.h) with that level's
 // scanner. The x86 ones exist where DATAFAN_X86LEVELS is 1.

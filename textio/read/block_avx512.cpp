@@ -195,6 +195,10 @@ struct level {
   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
   static constexpr bool compress = true;
   static constexpr bool indexends = true;
+  static std::uint32_t nondigits16(const unsigned char* q) {
+    __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8('0'));
+    return ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & 0xFFFF;
+  }
   static void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) { avx512::flatten(m, base, out, n); }
   static constexpr bool groups = true;
   static bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {

@@ -17,10 +17,12 @@
 //     static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
 //         the digits of "<nint digits>.<nfrac digits>" at q as one integer,
 //         for nint + 1 + nfrac <= 16 (the point left out when nfrac is 0)
-//     else wordtokens() below reads each token, and finds its end, from one
-//     class bitmap and the loads of a few bytes (where classes cost a step
-//     each), four tokens side by side where they are common ones:
-//     static std::uint32_t nondigits16(const unsigned char* q)   bytes of the 16 at q that are no digits
+//     else wordtokens() below reads common tokens four side by side, and
+//     finds their ends, from one class bitmap and the loads of a few bytes
+//     (where classes cost a step each);
+//   static std::uint32_t nondigits16(const unsigned char* q)   bytes of the
+//       16 at q that are no digits: wordtokens() reads with it, and
+//       longtoken() below, which reads one token of up to 32 bytes
 //   static constexpr bool groups   whether it reads common tokens eight or
 //       four at a time; where the ends are indexed, by its own group8(p, st,
 //       en, out), which returns how many it read (8, the first 4, or 0), and
@@ -98,10 +100,10 @@ constexpr std::array<bool, 256> wsbyte = [] {
 //
 // Each step is taken for all n tokens before the next step, so that the
 // processor overlaps their chains of loads and multiplies: one token's
-// chain is most of its time. With eight, the runs before and after the
-// point are taken as at most eight digits each, as groups have them, in
-// one conversion each with no branch; else as up to 16 digits.
-template <int n, bool eight, class L>
+// chain is most of its time. The runs before and after the point are
+// taken as at most eight digits each, in one conversion each with no
+// branch; a token with more goes on its own (longtoken() below).
+template <int n, class L>
 [[gnu::always_inline]] inline bool wordtokens(const unsigned char* p, const tokpos* st, tokpos* en, double* out) {
   const unsigned char* q[n];
   std::uint32_t nd[n], rest[n], after[n], sg[n], neg[n], dot[n], ex[n], es[n], eneg[n];
@@ -149,7 +151,7 @@ template <int n, bool eight, class L>
     // (the index past it is 32): the token runs on past its 16 bytes, which
     // this path does not read.
     ok &= (iend[j] <= 16) & wsbyte[q[j][iend[j]]] & (nint[j] + nfrac[j] != 0) & (iend[j] - i5[j] <= 4);
-    if constexpr (eight) ok &= (nint[j] <= 8) & (nfrac[j] <= 8);
+    ok &= (nint[j] <= 8) & (nfrac[j] <= 8);
   }
   if (!ok) return false;
   // Digits: at most 16 bytes hold them all, so at most 16 digits; with at
@@ -168,10 +170,7 @@ template <int n, bool eight, class L>
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
-    if constexpr (eight)
-      w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
-    else
-      w[j] = mantissa16(q[j] + sg[j], nint[j], nfrac[j]);
+    w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
     bool beyond = (a[j] > 22) | (w[j] > (std::uint64_t{1} << 53));
     far |= static_cast<unsigned>(beyond) << j;
     a[j] = beyond ? 0 : a[j];
@@ -185,11 +184,51 @@ template <int n, bool eight, class L>
   return !far || convertfar(far, w, e, sign, out);
 }
 
+// One token of up to 32 bytes: those the 16-byte paths leave (a %.16e
+// column's, zero-padded fixed widths, long fractions), and where the ends
+// are not indexed every token that a group does not take. Read as
+// wordtokens() reads one, from the non-digits of its 32 bytes with the
+// stop bit at 32: its value into v and its length into len, or false when
+// it needs more than this path does (more than 19 digits, more than 4
+// exponent digits, a stop byte that is no white space); the byte scanner
+// then decides. Out of line: its code is long, and groups are the common
+// way.
+template <class L>
+[[gnu::noinline]] bool longtoken(const unsigned char* q, int& len, double& v) {
+  std::uint64_t nd = L::nondigits16(q) | std::uint64_t{L::nondigits16(q + 16)} << 16 | std::uint64_t{1} << 32;
+  unsigned c0 = q[0];
+  std::uint64_t sg = (c0 == '+') | (c0 == '-');
+  std::uint64_t rest = nd & ~sg;
+  int i1 = std::countr_zero(rest);
+  std::uint64_t dot = q[i1] == '.';
+  std::uint64_t after = rest & (rest - dot);
+  int i3 = std::countr_zero(after);  // 64 where the stop bit was the point
+  std::uint64_t ex = (q[i3] | 0x20) == 'e';
+  unsigned c4 = q[i3 + 1];
+  std::uint64_t es = ex & ((c4 == '+') | (c4 == '-'));
+  std::uint64_t nolet = after & (after - ex);
+  int iend = std::countr_zero(nolet & (nolet - es));
+  int i5 = i3 + static_cast<int>(ex + es);
+  int nint = i1 - static_cast<int>(sg);
+  int nfrac = i3 - i1 - static_cast<int>(dot);
+  // The stop bit taken as a point, letter or sign leaves no bit: past 32.
+  if (iend > 32 || !wsbyte[q[iend]] || nint + nfrac == 0 || nint + nfrac > 19 || iend - i5 > 4) return false;
+  std::uint64_t w = digits19(q + sg, nint) * pow10u[nfrac] + digits19(q + i1 + 1, nfrac);
+  std::int32_t x = static_cast<std::int32_t>(digits4(q + i5, iend - i5));
+  std::int32_t e = (es & (c4 == '-') ? -x : x) - nfrac;
+  std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
+  std::uint64_t neg = c0 == '-';
+  len = iend;
+  if (w > (std::uint64_t{1} << 53) || a > 22) return eiselemire(w, e, neg, v);
+  v = clinger(w, e, a, neg);
+  return true;
+}
+
 // Four tokens by wordtokens(), out of line: the group's code is long, and
 // its call is taken once for four tokens.
 template <class L>
 bool wordgroup4(const unsigned char* p, const tokpos* st, tokpos* en, double* out) {
-  return wordtokens<4, true, L>(p, st, en, out);
+  return wordtokens<4, L>(p, st, en, out);
 }
 
 // Eight tokens, or the first four, or none, as groups read them: by the
@@ -283,11 +322,14 @@ int readblocks(instream& s, double* out, int n, int& got) {
         double v;
         bool fast;
         if constexpr (L::indexends) {
-          fast = fasttoken<L>(q, static_cast<int>(tokend[i] - tokst[i]), v);
+          int len = tokend[i] - tokst[i];
+          fast = fasttoken<L>(q, len, v);
+          // The white space that ends the token is where longtoken() ends it.
+          if (!fast && len > 16 && len <= 32) fast = longtoken<L>(q, len, v);
         } else {
-          const tokpos at = 0;
-          tokpos len;
-          fast = wordtokens<1, false, L>(q, &at, &len, &v);
+          // One token of up to 32 bytes, its end found as it is read.
+          int len = 0;
+          fast = longtoken<L>(q, len, v);
           tokend[i] = static_cast<tokpos>(tokst[i] + len);
         }
         if (fast) [[likely]] {

@@ -47,7 +47,7 @@ inline std::uint64_t digits16(const unsigned char* p, int n) {
   return digits8(p, n - 8) * 100000000 + digits8(p + n - 8, 8);
 }
 
-inline constexpr std::uint64_t pow10u[17] = {1,
+inline constexpr std::uint64_t pow10u[20] = {1,
                                              10,
                                              100,
                                              1000,
@@ -63,12 +63,15 @@ inline constexpr std::uint64_t pow10u[17] = {1,
                                              10000000000000,
                                              100000000000000,
                                              1000000000000000,
-                                             10000000000000000};
+                                             10000000000000000,
+                                             100000000000000000,
+                                             1000000000000000000,
+                                             10000000000000000000u};
 
-// The digits of "<nint digits>.<nfrac digits>" at p as one integer, for
-// nint + 1 + nfrac <= 16 (the point left out when nfrac is 0).
-inline std::uint64_t mantissa16(const unsigned char* p, int nint, int nfrac) {
-  return digits16(p, nint) * pow10u[nfrac] + digits16(p + nint + 1, nfrac);
+// Value of the n <= 19 digits at p (it reads 16 bytes from p + n - 16).
+inline std::uint64_t digits19(const unsigned char* p, int n) {
+  if (n <= 16) return digits16(p, n);
+  return digits16(p, n - 16) * pow10u[16] + digits16(p + n - 16, 16);
 }
 
 }  // namespace textio
