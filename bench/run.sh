@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Throughput: datafan against the plain stdio way and against the I/O floor.
 #
-#   bench/run.sh [--level L] [--dir D] [ROWS] [COLS] [RUNS]   (default 1000000 5 9)
+#   bench/run.sh [--level L] [--mix M] [--dir D] [ROWS] [COLS] [RUNS]   (default 1000000 5 9)
 #
+# --mix names bench/gen's mix of numbers (gen --list; default bench), or
+# with "all" runs the whole rotation on each mix in turn and ends with the
+# worst mix of each program: what a level is judged by.
 # --level caps datafan's instruction-set level (DATAFAN_SIMD: avx512, avx2,
 # sse2, none), or with "all" runs datafan at each level in the rotation, so
 # that their ratios come from the same minutes of a shared machine; --dir
@@ -24,10 +27,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x /usr/bin/time ] || { echo "bench/run.sh needs GNU time: apt-get install time" >&2; exit 1; }
 level=""
+mix=bench
 data=bench/data
 while [ $# -gt 0 ]; do
   case $1 in
     --level) level=$2; shift 2 ;;
+    --mix) mix=$2; shift 2 ;;
     --dir) data=$2; shift 2 ;;
     *) break ;;
   esac
@@ -60,9 +65,17 @@ if [ "${PORTABLE:-0}" = 1 ]; then
 fi
 
 mkdir -p "$data"
-in=$data/in_${rows}x${cols}.txt
-[ -f "$in" ] || build-bench/bench/gen "$rows" "$cols" > "$in"
-echo "input: $in, $(stat -c %s "$in") bytes; level: ${level:-best}"
+mixes=("$mix")
+[ "$mix" = all ] && mapfile -t mixes < <(build-bench/bench/gen --list)
+inputs=()
+declare -A worst worstmix
+# One mix: its input, the rotation, the medians and ratios.
+onemix() {
+local m=$1
+in=$data/in_${m}_${rows}x${cols}.txt
+[ -f "$in" ] || build-bench/bench/gen --mix "$m" "$rows" "$cols" > "$in"
+inputs+=("$in")
+echo "input: $in, $(stat -c %s "$in") bytes; mix: $m; level: ${level:-best}"
 
 # The floor writes as many bytes as datafan's files hold.
 printf '%s %s\n' "$in" "$data/o" | build-bench/datafan > /dev/null
@@ -70,7 +83,7 @@ refs=()
 for ((k = 1; k < cols; k++)); do cp "$data/o.$k" "$data/ref.$k"; refs+=("$data/ref.$k"); done
 
 now() { date +%s%N; }
-declare -A times
+declare -gA times=()
 rss=()
 for ((i = 0; i < runs; i++)); do
   line="run $i:"
@@ -100,10 +113,27 @@ ratio() {  # median over runs of a[i] / b[i]
 for p in "${progs[@]}"; do echo "median $p: $(median ${times[$p]}) ms"; done
 echo "median ratio stdio/datafan: $(ratio stdio datafan)x"
 for l in "${levels[@]}"; do echo "median ratio stdio/datafan at $l: $(ratio stdio "datafan.$l")x"; done
+# The least ratio over the mixes, for each program measured against stdio.
+for p in datafan "${levels[@]/#/datafan.}" $([ "${PORTABLE:-0}" = 1 ] && echo portable); do
+  r=$(ratio stdio "$p")
+  if [ -z "${worst[$p]:-}" ] || awk -v a="$r" -v b="${worst[$p]}" 'BEGIN {exit !(a < b)}'; then
+    worst[$p]=$r
+    worstmix[$p]=$m
+  fi
+done
 echo "median ratio datafan/floor: $(ratio datafan floor)x"
 [ "${UNHARDENED:-0}" = 1 ] && echo "median ratio datafan/unhardened: $(ratio datafan unhardened)x"
 [ "${PORTABLE:-0}" = 1 ] && echo "median ratio stdio/datafan, portable build: $(ratio stdio portable)x"
 echo "datafan peak resident size: $(median "${rss[@]}") KiB"
-build-bench/bench/read_bench "$in"
-build-bench/bench/render_bench
 rm -f "$data"/o.* "$data"/b.* "$data"/f.* "$data"/u.* "$data"/ref.* "$data"/rss
+}
+for m in "${mixes[@]}"; do onemix "$m"; done
+if [ ${#mixes[@]} -gt 1 ]; then
+  echo "worst mix, stdio/datafan:"
+  for p in datafan "${levels[@]/#/datafan.}" $([ "${PORTABLE:-0}" = 1 ] && echo portable); do
+    echo "  $p: ${worst[$p]}x (${worstmix[$p]})"
+  done
+fi
+build-bench/bench/read_bench "${inputs[@]}"
+build-bench/bench/render_bench
+
