@@ -300,12 +300,15 @@ int readblocks(instream& s, double* out, int n, int& got) {
       // else every token that starts in the chunk is read (its span is
       // held), and its end is written as it is found. Eight (or four) tokens
       // a step where the build can and they are common ones; else one at a
-      // time, the four that failed included.
+      // time, the four that failed included. Each group that fails in a row
+      // doubles the stretch read one at a time after it (4 to 64 tokens):
+      // where every token is a long one, a group is seldom tried in vain.
       const int ntok = L::indexends ? nen : nst;
       constexpr std::size_t open = ~std::size_t{0};
       std::size_t next = open;  // set where a token stops at a byte that is no white space
       int i = 0;
       [[maybe_unused]] int single = 0;  // tokens before single go one at a time
+      [[maybe_unused]] int stretch = 4;
       while (i < ntok && k < n) {
         if constexpr (L::groups) {
           if (i >= single && i + 4 <= ntok && k + 4 <= n) {
@@ -313,9 +316,11 @@ int readblocks(instream& s, double* out, int n, int& got) {
             if (g > 0) {
               i += g;
               k += g;
+              stretch = 4;
               continue;
             }
-            single = i + 4;
+            single = i + stretch;
+            stretch = std::min(2 * stretch, 64);
           }
         }
         const unsigned char* q = p + tokst[i];
