@@ -13,7 +13,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "cputime.h"
 #include "textio/read/number.h"
 #include "textio/read/scan.h"
 #include "textio/simd.h"
@@ -49,14 +49,14 @@ static void bench(const char* path, double* ns) {
     int fd = open(path, O_RDONLY);
     if (fd < 0) std::exit(1);
     textio::inopen(*s, fd);
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpunanos();
     long count = 0;
     for (int got = 0, r = 1; r == 1;) {
       r = read(*s, vals, n, got);
       for (int i = 0; i < got; ++i) sink ^= std::bit_cast<std::uint64_t>(vals[i]);
       count += got;
     }
-    double t = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double t = cpunanos() - t0;
     close(fd);
     return std::pair{t / static_cast<double>(count), count};
   };
@@ -93,13 +93,13 @@ static void bench(const char* path, double* ns) {
     i = j;
   }
   for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpunanos();
     for (auto& t : toks) {
       double v = 0;
       std::from_chars(t.first, t.second, v);
       sink ^= std::bit_cast<std::uint64_t>(v);
     }
-    double t = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double t = cpunanos() - t0;
     bestfc = std::min(bestfc, t / static_cast<double>(toks.size()));
   }
   std::printf("%s:\n", path);

@@ -4,12 +4,12 @@
 // pieces of 512 values, as the transfer renders them, in each build.
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "exactrender.h"
+#include "cputime.h"
 #include "textio/write/render.h"
 #include "textio/simd.h"
 #include "textio/write/column.h"
@@ -21,9 +21,9 @@ static double nsper(const std::vector<float>& v, F f) {
   unsigned sink = 0;
   double best = 1e30;
   for (int rep = 0; rep < 7; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpunanos();
     for (float x : v) sink += static_cast<unsigned>(f(buf, x) - buf) + static_cast<unsigned char>(buf[3]);
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double ns = cpunanos() - t0;
     best = std::min(best, ns / static_cast<double>(v.size()));
   }
   if (sink == 42) std::puts("");
@@ -40,12 +40,12 @@ static double nsper(const std::vector<float>& v, F f) {
   unsigned sink = 0;
   double best = 1e30;
   for (int rep = 0; rep < 7; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpunanos();
     for (std::size_t i = 0; i + 512 <= v.size(); i += 512) {
       putcol(v.data() + i, 512, slots, len);
       sink += len[0] + static_cast<unsigned char>(slots[3]);
     }
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double ns = cpunanos() - t0;
     best = std::min(best, ns / static_cast<double>(v.size()));
   }
   if (sink == 42) std::puts("");
