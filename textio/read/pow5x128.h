@@ -59,14 +59,21 @@ constexpr void div5(big& a) {  // floor
   }
 }
 
-// Bits n to n + 127 of a (n may be negative: zeros come in below).
-constexpr bits128 bitsat(const big& a, int n) {
-  auto bit = [&](int i) -> std::uint64_t { return i < 0 || i >= 64 * limbs ? 0 : a.w[i / 64] >> (i % 64) & 1; };
-  bits128 r{0, 0};
-  for (int i = 127; i >= 0; --i) {
-    r.hi = r.hi << 1 | r.lo >> 63;
-    r.lo = r.lo << 1 | bit(n + i);
-  }
+// The 64 bits of a from bit n on (n may be negative: zeros come in below).
+constexpr std::uint64_t word(const big& a, int n) {
+  auto limb = [&](int i) -> std::uint64_t { return i < 0 || i >= limbs ? 0 : a.w[i]; };
+  int i = n >= 0 ? n / 64 : -((-n + 63) / 64);
+  int b = n - 64 * i;
+  return b == 0 ? limb(i) : limb(i) >> b | limb(i + 1) << (64 - b);
+}
+
+// Bits n to n + 127 of a.
+constexpr bits128 bitsat(const big& a, int n) { return {word(a, n + 64), word(a, n)}; }
+
+// a shifted right by n bits.
+constexpr big shr(const big& a, int n) {
+  big r;
+  for (int i = 0; i < limbs; ++i) r.w[i] = word(a, n + 64 * i);
   return r;
 }
 
@@ -94,12 +101,7 @@ constexpr std::array<bits128, pow5x128max - pow5x128min + 1> make() {
     int b = k <= 27 ? z + 127 : 2 * z + 128;
     // floor(2^b / 5^k) = floor(x / 2^(1791 - b)) with x = floor(2^1791 / 5^k):
     // nested floors of exact divisions are the floor of the whole.
-    big c;
-    int shift = 64 * limbs - 1 - b;
-    for (int i = 0; i < 64 * limbs; ++i) {
-      int from = i + shift;
-      if (from < 64 * limbs && (x.w[from / 64] >> (from % 64) & 1)) c.w[i / 64] |= std::uint64_t{1} << (i % 64);
-    }
+    big c = shr(x, 64 * limbs - 1 - b);
     addone(c);
     t[-k - pow5x128min] = bitsat(c, bitlength(c) - 128);
   }
