@@ -113,7 +113,7 @@ int run() {
     textio::readword(words, prefix);
   if (makeoutputs(prefix, input) != 0) return 1;
 
-  std::printf("\n\n ncol=%ld \n", static_cast<long>(ncol));
+  std::printf("\n\n ncol=%lld \n", static_cast<long long>(ncol));
   return split::transfer();
 }
 

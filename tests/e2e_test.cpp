@@ -171,7 +171,13 @@ TEST(Run, FailuresBeforeTheTransfer) {
        banner + " File: d opened. \n\n No column count detected \n", false},
       {"empty input", ": > d", "d p\n", banner + " File: d opened. \n\n No column count detected \n", false},
       {"a header line", "printf '\\n# t x y\\n1 2 3\\n' > d", "d p\n",
-       banner + " File: d opened. \n\n No column count detected \n Stopped at line 2: not a number \n", false},
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 2: not a number: # \n", false},
+      {"a byte-order mark", "printf '\\357\\273\\2771 2\\n' > d", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 1: not a number: \\xEF\\xBB\\xBF1 \n", false},
+      {"a run of number bytes beyond the token limit", "printf '0 0.%0400d 7\\n1 2 7\\n' 0 > d", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 1: not a number: 0." +
+           std::string(30, '0') + " \n",
+       false},
       {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2", "x.2 x\n",
        asked("x.2", 3) + " Output file x.2 is the input file \n", false},
       {"output is the input through a link", "printf '1 2\\n3 4\\n' > d; ln -s d p.1", "d p\n",
@@ -263,8 +269,17 @@ TEST(Run, InputsToFiles) {
        line(0, -2) + "5.0000000e-001 -2.9999999e-002\r\n" + line(1, 7)},
       // The 8th row breaks off after two numbers, on line 9 (row 8 spans two lines).
       {"a token that is not a number", table(7, 3, plain) + "7 \n-2.5 oops 4 5 6\n",
-       blocks(3, 1) + " Incomplete last row: 2 of 3 numbers not written \n Stopped at line 9: not a number \n", 1,
+       blocks(3, 1) + " Incomplete last row: 2 of 3 numbers not written \n Stopped at line 9: not a number: oops \n", 1,
        expect(7, 1, plain), expect(7, 2, plain)},
+      // A lone CR ends a line, as LF and CR LF do.
+      {"old Mac line ends", "1 9 9\r2 8 8\r\r3 x\r",
+       blocks(3, 1) + " Incomplete last row: 1 of 3 numbers not written \n Stopped at line 4: not a number: x \n", 1,
+       line(1, 9) + line(2, 8), line(1, 9) + line(2, 8)},
+      // One run of 402 number bytes: never cut into two numbers.
+      {"a token longer than the limit", "0 1 7\n1 2 7\n2 0." + std::string(400, '3') + " 7\n",
+       blocks(3, 1) + " Incomplete last row: 1 of 3 numbers not written \n Stopped at line 3: not a number: 0." +
+           std::string(30, '3') + " \n",
+       1, line(0, 1) + line(1, 2), line(0, 7) + line(1, 7)},
       // Each column holds 2^24 + 1, 1e39, -1e39 and 1e-46; column 1 rising.
       {"values narrowed to single precision",
        "-1e39 1e39 16777217\n1e-46 -1e39 1e39\n16777217 1e-46 -1e39\n1e39 16777217 -1e-46\n", blocks(3, 1), 0,
@@ -370,12 +385,13 @@ TEST(Run, InputFromAPipe) {
 
 TEST(Run, HostileInput) {
   sandbox sb;
-  // A token of 100,000 digits is read in cuts of 349 digits, each 1e348.
+  // A token of 100,000 digits is no number: it is never cut into many.
   sb.put("long", "0 " + std::string(100000, '1') + "\n");
   result r = sb.run("long p\n");
-  EXPECT_EQ(r.status, 0);
-  std::string p1 = sb.get("p.1");
-  EXPECT_EQ(p1.substr(0, 31), "0.0000000e+000 1.#INF000e+000\r\n");
+  EXPECT_EQ(r.out, banner + " File: long opened. \n\n No column count detected \n Stopped at line 1: not a number: " +
+                       std::string(32, '1') + " \n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(sb.exists("p.1"));
 
   // Bytes of every value: the run ends cleanly, whatever it finds.
   sandbox g;
@@ -385,7 +401,7 @@ TEST(Run, HostileInput) {
   r = g.run("bin p\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(g.get("p.1"), line(1, 2) + line(3, 4));
-  EXPECT_NE(r.out.find(" Stopped at line 3: not a number \n"), std::string::npos);
+  EXPECT_NE(r.out.find(" Stopped at line 3: not a number: \\x00\\xEF\\xDE"), std::string::npos) << r.out;
 }
 
 // DATAFAN_SIMD names a level or nothing: any other value ends the run

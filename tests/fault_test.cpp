@@ -88,7 +88,9 @@ TEST(Faults, EveryFailureSaidNothingLost) {
       {"EINTR every third call", {"DATAFAN_FAULT_EINTR=3"}, 0, clean, 0, true},
       {"short and interrupted at once", {"DATAFAN_FAULT_SHORT=3", "DATAFAN_FAULT_EINTR=2"}, 0, clean, 0, true},
       {"read fails inside a token", {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO)}, 0,
-       cut(tok) + " Stopped at line " + std::to_string(line) + ": not a number \n Failed to read file: in \n", 1, false},
+       cut(tok) + " Stopped at line " + std::to_string(line) + ": not a number: " + d.substr(tok, 2) +
+           " \n Failed to read file: in \n",
+       1, false},
       {"read fails where a line begins", {"DATAFAN_FAULT=read:/in:" + std::to_string(mid) + ":" + std::to_string(EIO)}, 0,
        cut(mid) + " Failed to read file: in \n", 1, false},
       {"read fails in the detection", {"DATAFAN_FAULT=read:/in:100:" + std::to_string(EIO)}, 0,
@@ -174,7 +176,7 @@ TEST(Faults, DataOnStandardInput) {
   st = e2e::shell(cmd);
   EXPECT_EQ(WEXITSTATUS(st), 1);
   std::string out = e2e::slurp(t.path("out"));
-  EXPECT_NE(out.find("\n No column count detected \n Stopped at line 1: not a number \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n No column count detected \n Stopped at line 1: not a number: p \n"), std::string::npos) << out;
   EXPECT_FALSE(t.exists("p.1"));
 }
 

@@ -128,15 +128,22 @@ TEST(NumberReading, GrammarTable) {
   for (const auto& r : rows) EXPECT_EQ(readings(r.in), r.want) << "input: " << r.in;
 }
 
-TEST(NumberReading, TokenLimitCutsLongRuns) {
-  // 349 bytes after the sign: 1 and 348 zeros is 1e348, out of range; the
-  // other 51 zeros are the next token.
-  EXPECT_EQ(readings("1" + std::string(399, '0')), "inf 0 end");
-  EXPECT_EQ(readings("-1" + std::string(399, '0')), "-inf 0 end");
-  // A point counts against the limit too: the cut falls inside the fraction.
-  EXPECT_EQ(readings("0." + std::string(346, '0') + "12"), "0 2 end");
-  // The cut can fall inside the exponent: its last digits start a new token.
-  EXPECT_EQ(readings(std::string(345, '0') + "1e-12"), "0.10000000000000001 2 end");
+TEST(NumberReading, TokenLimitRefusesLongerRuns) {
+  // 349 bytes after the sign are a token (1 and 348 zeros is 1e348, out of
+  // range); a byte at the limit that the token would take makes the whole
+  // run no number, and the reading takes nothing of it, sign included.
+  EXPECT_EQ(readings("-1" + std::string(348, '0') + " 1" + std::string(348, '0') + "x"), "-inf inf fail:x good");
+  EXPECT_EQ(readings("1" + std::string(399, '0')), "fail:1 good");
+  EXPECT_EQ(readings("5 -1" + std::string(399, '0')), "5 fail:- good");
+  // The limit falls on the point, in the fraction, on the exponent's letter,
+  // sign and digits: each would be taken, so none is a number.
+  EXPECT_EQ(readings(std::string(349, '0') + ".5"), "fail:0 good");
+  EXPECT_EQ(readings("0." + std::string(346, '0') + "12"), "fail:0 good");
+  EXPECT_EQ(readings(std::string(349, '0') + "e5"), "fail:0 good");
+  EXPECT_EQ(readings(std::string(348, '0') + "e-5"), "fail:0 good");
+  EXPECT_EQ(readings(std::string(345, '0') + "1e-12"), "fail:0 good");
+  // A sign that the token would not take there ends it as usual.
+  EXPECT_EQ(readings(std::string(349, '0') + "-5"), "0 -5 end");
 }
 
 // Values straddling many buffer refills come out as strtod reads them, and
