@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -185,7 +186,7 @@ TEST(Run, FailuresBeforeTheTransfer) {
       {"output directory missing", "printf '1 2\\n3 4\\n' > d", "d nodir/p\n",
        asked("d", 2) + " Failed to create file: nodir/p.1 \n", false},
       {"two output names are one file", "printf '1 2 0\\n3 4 0\\n' > d; ln -s p.1 p.2", "d p\n",
-       asked("d", 3) + " Output files p.1 and p.2 are the same file \n", true},
+       asked("d", 3) + " Output files p.1 and p.2 are the same file \n", false},  // p.1, which the run made, is removed
       {"output name too long", "printf '1 2\\n3 4\\n' > d", "d " + std::string(300, 'n') + "\n",
        asked("d", 2) + " Failed to create file: " + std::string(300, 'n') + ".1 \n", false},
   };
@@ -197,6 +198,90 @@ TEST(Run, FailuresBeforeTheTransfer) {
     EXPECT_EQ(sb.exists("p.1"), c.p1) << c.what;
     EXPECT_FALSE(sb.exists("x.1")) << c.what;
   }
+}
+
+// Standard output into an output file (a shell's "> p.1" or ">> p.2"):
+// the console's text and the data would write over each other, so the
+// run stops before it empties any file, its message going into that file.
+TEST(Run, ConsoleIntoAnOutputFile) {
+  struct tcase {
+    std::string name, before;
+  } cases[] = {{"p.1", ""}, {"p.2", "keep 2\n"}};
+  for (const auto& c : cases) {
+    sandbox sb;
+    sb.put("d", "1 5 0\n2 6 0\n");
+    sb.put(c.name, c.before);
+    int out = open(sb.path(c.name).c_str(), O_WRONLY | O_APPEND);
+    result r = e2e::runexe(DATAFAN_EXE, sb.dir, "d p\n", "", "", {}, out);
+    close(out);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(e2e::fromconsole(sb.get(c.name)),
+              c.before + asked("d", 3) + " Output file " + c.name + " is the console output \n");
+    EXPECT_FALSE(sb.exists(c.name == "p.1" ? "p.2" : "p.1")) << c.name;
+  }
+}
+
+// Standard input that is not ready yet (non-blocking, its writer still
+// there) is waited for: the prefix is not taken as missing.
+TEST(Run, StandardInputNotReady) {
+  if (e2e::windows) GTEST_SKIP() << "a Windows program's standard input is never non-blocking";
+  sandbox sb;
+  sb.put("d", "1 2\n3 4\n");
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  ASSERT_EQ(write(fds[1], "d\n", 2), 2);
+  std::thread late([&] {
+    usleep(300000);
+    if (write(fds[1], "p\n", 2) != 2) std::perror("write");
+    close(fds[1]);
+  });
+  e2e::childsetup setup;
+  setup.in = fds[0];
+  result r = sb.run("", "", {}, setup);
+  late.join();
+  close(fds[0]);
+  EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get("p.1"), line(1, 2) + line(3, 4));
+  EXPECT_FALSE(sb.exists(".1"));
+}
+
+// Windows opens a device for a reserved name, with any extension and in
+// any directory: the data would go to a serial port or nowhere. There such
+// an output is refused; elsewhere it is an ordinary name.
+TEST(Run, DeviceNamesAsOutputs) {
+  for (const char* prefix : {"AUX", "com1", "NUL", "Lpt9", "sub/con", "prn "}) {
+    sandbox sb;
+    mkdir(sb.path("sub").c_str(), 0777);
+    sb.put("d", "1 2\n3 4\n");
+    result r = sb.run(std::string("d\n") + prefix + "\n");
+    std::string name = std::string(prefix).substr(0, std::string(prefix).find(' ')) + ".1";
+    if (e2e::windows) {
+      EXPECT_EQ(r.out, asked("d", 2) + " Failed to create file: " + name + " \n") << prefix;
+      EXPECT_EQ(r.status, 1) << prefix;
+      EXPECT_FALSE(sb.exists(name)) << prefix;
+    } else {
+      EXPECT_EQ(r.status, 0) << prefix;
+      EXPECT_EQ(sb.get(name), line(1, 2) + line(3, 4)) << prefix;
+    }
+  }
+}
+
+// A line number beyond 2^31 (a long is 32 bits on Windows): every count in
+// a message is written in full. The line count does not depend on the
+// level, so one level runs it (2 GiB of line ends).
+TEST(Run, LineNumbersBeyond32Bits) {
+  const char* level = std::getenv("DATAFAN_SIMD");
+  if (level && std::string(level) != "none") GTEST_SKIP() << "the line count is the same at every level";
+  sandbox sb;
+  const long long lines = (1LL << 31) + 100;
+  e2e::shell("cd " + sb.dir + " && { printf '1 2\\n'; head -c " + std::to_string(lines) +
+             " /dev/zero | tr '\\0' '\\n'; printf x; } > d");
+  result r = sb.run("d p\n");
+  EXPECT_EQ(r.out, banner + " File: d opened. \n\n No column count detected \n Stopped at line " +
+                       std::to_string(lines + 2) + ": not a number: x \n");
+  EXPECT_EQ(r.status, 1);
 }
 
 // A zero byte ends a typed word: the name stops there, for the console and
