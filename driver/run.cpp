@@ -52,8 +52,10 @@ static int makeoutputs(const std::string& prefix, const fileid& input) {
     names[i] += '.';
     names[i] += std::to_string(i);
   }
+  // Standard output into a file or a pipe that is also an output would mix
+  // the console's text into the data; a terminal or /dev/null would not.
   fileid console;
-  bool hasconsole = textio::sys::fdid(1, console);
+  bool hasconsole = textio::sys::fdid(1, console) && (console.regular || console.pipe);
   for (int i = 1; i < ncol; ++i) {
     fileid id;
     if (!textio::sys::nameid(names[i].c_str(), id)) continue;
@@ -61,7 +63,6 @@ static int makeoutputs(const std::string& prefix, const fileid& input) {
       std::printf(" Output file %s is the input file \n", names[i].c_str());
       return 1;
     }
-    // The console's text and the data would write over each other.
     if (hasconsole && textio::sys::samefile(id, console)) {
       std::printf(" Output file %s is the console output \n", names[i].c_str());
       return 1;
@@ -69,26 +70,28 @@ static int makeoutputs(const std::string& prefix, const fileid& input) {
   }
   fileid out[split::nslot];
   bool created[split::nslot] = {};
-  auto fail = [&](const char* fmt, const char* a, const char* b = nullptr) {
-    std::printf(fmt, a, b);
+  auto cannotcreate = [&](int i) {
+    std::printf(" Failed to create file: %s \n", names[i].c_str());
     dropoutputs(created);
     return 1;
   };
   for (int i = 1; i < ncol; ++i) {
     split::outfd[i] = textio::sys::opencreate(names[i].c_str(), out[i], created[i]);
-    if (split::outfd[i] < 0) return fail(" Failed to create file: %s \n", names[i].c_str());
+    if (split::outfd[i] < 0) return cannotcreate(i);
   }
   // Two names that links make one file would write over each other.
   for (int i = 1; i < ncol; ++i)
     for (int j = 1; j < i; ++j)
-      if (out[i].regular && textio::sys::samefile(out[i], out[j]))
-        return fail(" Output files %s and %s are the same file \n", names[j].c_str(), names[i].c_str());
+      if (out[i].regular && textio::sys::samefile(out[i], out[j])) {
+        std::printf(" Output files %s and %s are the same file \n", names[j].c_str(), names[i].c_str());
+        dropoutputs(created);
+        return 1;
+      }
   for (int i = 1; i < ncol; ++i)
-    if (!textio::sys::canempty(split::outfd[i], out[i])) return fail(" Failed to create file: %s \n", names[i].c_str());
+    if (!textio::sys::canempty(split::outfd[i], out[i])) return cannotcreate(i);
   // A file the run made is empty already.
   for (int i = 1; i < ncol; ++i)
-    if (!created[i] && !textio::sys::empty(split::outfd[i], out[i]))
-      return fail(" Failed to create file: %s \n", names[i].c_str());
+    if (!created[i] && !textio::sys::empty(split::outfd[i], out[i])) return cannotcreate(i);
   return 0;
 }
 

@@ -251,12 +251,12 @@ TEST(Run, StandardInputNotReady) {
 // any directory: the data would go to a serial port or nowhere. There such
 // an output is refused; elsewhere it is an ordinary name.
 TEST(Run, DeviceNamesAsOutputs) {
-  for (const char* prefix : {"AUX", "com1", "NUL", "Lpt9", "sub/con", "prn "}) {
+  for (const char* prefix : {"AUX", "com1", "NUL", "Lpt9", "sub/con", "prn.txt"}) {
     sandbox sb;
     mkdir(sb.path("sub").c_str(), 0777);
     sb.put("d", "1 2\n3 4\n");
     result r = sb.run(std::string("d\n") + prefix + "\n");
-    std::string name = std::string(prefix).substr(0, std::string(prefix).find(' ')) + ".1";
+    std::string name = std::string(prefix) + ".1";
     if (e2e::windows) {
       EXPECT_EQ(r.out, asked("d", 2) + " Failed to create file: " + name + " \n") << prefix;
       EXPECT_EQ(r.status, 1) << prefix;
