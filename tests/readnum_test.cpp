@@ -395,4 +395,20 @@ TEST(NumberReading, TwoStreamsOnTwoThreads) {
   }
 }
 
+// LF, CR LF and a lone CR each end one line, also where a CR LF pair is
+// split between two reads (the buffer's size is odd, so a run of CR LF
+// pairs longer than it splits one at a later refill).
+TEST(NumberReading, LineEndsAcrossRefills) {
+  const std::size_t n = 2 * textio::incap;
+  for (const std::string& end : {std::string("\r\n"), std::string("\r"), std::string("\n")}) {
+    std::string bytes = "1";
+    for (std::size_t i = 0; i < n; i += end.size()) bytes += end;
+    bytesfile f(bytes + "x");
+    double v;
+    ASSERT_EQ(textio::readnum(f.s, v), 1);
+    ASSERT_EQ(textio::readnum(f.s, v), 0);
+    EXPECT_EQ(textio::lineofpos(f.s), static_cast<std::int64_t>(1 + (bytes.size() - 1) / end.size())) << end.size();
+  }
+}
+
 }  // namespace
