@@ -31,12 +31,17 @@ static bool openinput(fileid& id) {
 // Closes the outputs opened so far and removes those the run created, for
 // a run that fails before the transfer: it leaves no new files behind.
 static void dropoutputs(const bool* created) {
+  // All are closed first: Windows removes no file that is still open, and
+  // links may have made two names one file.
+  bool made[split::nslot] = {};
   for (int i = 1; i < ncol; ++i) {
     if (split::outfd[i] < 0) continue;
     textio::sys::closefile(split::outfd[i]);
     split::outfd[i] = -1;
-    if (created[i]) textio::sys::removefile(names[i].c_str());
+    made[i] = created[i];
   }
+  for (int i = 1; i < ncol; ++i)
+    if (made[i]) textio::sys::removefile(names[i].c_str());
 }
 
 // Builds the output names, refuses any that is the input file itself (by

@@ -20,10 +20,13 @@ struct fileid {
   std::uint64_t dev = 0, ino = 0;
   bool regular = false;  // a regular file: it can be emptied and seeks
   bool pipe = false;     // a pipe or a socket
+  bool anydev = false;   // the volume is not known (Windows: see windows.cpp): ino alone decides
 };
 
 // Whether a and b are one file.
-inline bool samefile(const fileid& a, const fileid& b) { return a.dev == b.dev && a.ino == b.ino; }
+inline bool samefile(const fileid& a, const fileid& b) {
+  return a.ino == b.ino && (a.dev == b.dev || a.anydev || b.anydev);
+}
 
 // Opens an existing file for reading raw bytes; -1 when it cannot be
 // opened or is a directory.

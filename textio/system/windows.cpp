@@ -59,11 +59,21 @@ fileid idof(HANDLE h) {
     case FILE_TYPE_PIPE: id.pipe = true; break;
     case FILE_TYPE_DISK: {
       BY_HANDLE_FILE_INFORMATION info;
+      FILE_ID_INFO fi;
       if (::GetFileInformationByHandle(h, &info)) {
         // A file is its volume and its index on that volume.
         id.dev = info.dwVolumeSerialNumber;
         id.ino = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
         id.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+      } else if (::GetFileInformationByHandleEx(h, FileIdInfo, &fi, sizeof fi)) {
+        // A standard handle that wine made of a Unix descriptor answers
+        // only this, with no volume: its index alone is compared then.
+        std::uint64_t lo;
+        std::memcpy(&lo, fi.FileId.Identifier, sizeof lo);
+        id.dev = fi.VolumeSerialNumber;
+        id.ino = lo;
+        id.anydev = id.dev == 0;
+        id.regular = true;
       }
       break;
     }
