@@ -17,10 +17,6 @@ std::array<int, nslot> outfd = [] {
 }();
 std::string names[nslot];
 
-}  // namespace split
-
-namespace split {
-
 void saystopped() {
   char text[textio::failtextcap];
   textio::failtext(in, text);

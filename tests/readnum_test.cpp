@@ -296,6 +296,11 @@ void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64&
     std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
     ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
     ASSERT_EQ(textio::lineofpos(a.s), textio::lineofpos(b.s)) << at;
+    // A failure names the reading where it began, as the byte path saw it.
+    if (ra == 0) {
+      ASSERT_EQ(a.s.offbase + static_cast<std::int64_t>(a.s.failat), b.s.offbase + static_cast<std::int64_t>(b.s.failat))
+          << at;
+    }
     // After a failure the next reading starts afresh or fails for good at
     // the same byte: stop once both streams fail without moving.
     if (ra == -1) break;

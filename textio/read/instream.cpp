@@ -65,7 +65,7 @@ static std::int64_t countends(const unsigned char* p, std::size_t n, bool crlast
 }
 
 // Moves the unread tail to the front. The dropped bytes are gone for good,
-// so their line feeds are counted now and the start of the file is lost.
+// so their line ends are counted now and the start of the file is lost.
 static void compact(instream& s) {
   s.lfbase += countends(s.buf, s.pos, s.crlast);
   if (s.pos > 0) s.crlast = s.buf[s.pos - 1] == '\r';
