@@ -28,43 +28,75 @@ static bool openinput(fileid& id) {
   return true;
 }
 
+// Closes the outputs opened so far and removes those the run created, for
+// a run that fails before the transfer: it leaves no new files behind.
+static void dropoutputs(const bool* created) {
+  // All are closed first: Windows removes no file that is still open, and
+  // links may have made two names one file.
+  bool made[split::nslot] = {};
+  for (int i = 1; i < ncol; ++i) {
+    if (split::outfd[i] < 0) continue;
+    textio::sys::closefile(split::outfd[i]);
+    split::outfd[i] = -1;
+    made[i] = created[i];
+  }
+  for (int i = 1; i < ncol; ++i)
+    if (made[i]) textio::sys::removefile(names[i].c_str());
+}
+
 // Builds the output names, refuses any that is the input file itself (by
-// any path or link), creates them all, refuses two names of one file, and
-// only then empties them: a run that fails here leaves every existing
-// file's content as it was.
+// any path or link) or the file that standard output writes to, creates
+// them all, refuses two names of one file, asks of each whether it can be
+// emptied, and only then empties them. A run that fails here removes the
+// files it created; every file that was there keeps its content, unless an
+// emptying fails that the system did not refuse in advance (the manual
+// says which): the files emptied before it are empty then.
 static int makeoutputs(const std::string& prefix, const fileid& input) {
   for (int i = 1; i < ncol; ++i) {
     names[i] = prefix;
     names[i] += '.';
     names[i] += std::to_string(i);
   }
+  // Standard output into a file or a pipe that is also an output would mix
+  // the console's text into the data; a terminal or /dev/null would not.
+  fileid console;
+  bool hasconsole = textio::sys::fdid(1, console) && (console.regular || console.pipe);
   for (int i = 1; i < ncol; ++i) {
     fileid id;
-    if (textio::sys::nameid(names[i].c_str(), id) && textio::sys::samefile(id, input)) {
+    if (!textio::sys::nameid(names[i].c_str(), id)) continue;
+    if (textio::sys::samefile(id, input)) {
       std::printf(" Output file %s is the input file \n", names[i].c_str());
+      return 1;
+    }
+    if (hasconsole && textio::sys::samefile(id, console)) {
+      std::printf(" Output file %s is the console output \n", names[i].c_str());
       return 1;
     }
   }
   fileid out[split::nslot];
+  bool created[split::nslot] = {};
+  auto cannotcreate = [&](int i) {
+    std::printf(" Failed to create file: %s \n", names[i].c_str());
+    dropoutputs(created);
+    return 1;
+  };
   for (int i = 1; i < ncol; ++i) {
-    split::outfd[i] = textio::sys::opencreate(names[i].c_str(), out[i]);
-    if (split::outfd[i] < 0) {
-      std::printf(" Failed to create file: %s \n", names[i].c_str());
-      return 1;
-    }
+    split::outfd[i] = textio::sys::opencreate(names[i].c_str(), out[i], created[i]);
+    if (split::outfd[i] < 0) return cannotcreate(i);
   }
   // Two names that links make one file would write over each other.
   for (int i = 1; i < ncol; ++i)
     for (int j = 1; j < i; ++j)
       if (out[i].regular && textio::sys::samefile(out[i], out[j])) {
         std::printf(" Output files %s and %s are the same file \n", names[j].c_str(), names[i].c_str());
+        dropoutputs(created);
         return 1;
       }
   for (int i = 1; i < ncol; ++i)
-    if (!textio::sys::empty(split::outfd[i], out[i])) {
-      std::printf(" Failed to create file: %s \n", names[i].c_str());
-      return 1;
-    }
+    if (!textio::sys::canempty(split::outfd[i], out[i])) return cannotcreate(i);
+  // A file the run made is empty already.
+  for (int i = 1; i < ncol; ++i)
+    if (!created[i] && !textio::sys::empty(split::outfd[i], out[i])) return cannotcreate(i);
   return 0;
 }
 
@@ -83,6 +115,13 @@ static bool setlevel() {
   return true;
 }
 
+// A failed read of standard input is no end of it: a word taken as missing
+// would name other files (the prefix empty, say).
+static int stdinfailed() {
+  std::printf(" Failed to read standard input \n");
+  return 1;
+}
+
 int run() {
   if (!setlevel()) return 1;
   textio::wordinput words;
@@ -93,6 +132,7 @@ int run() {
   std::printf("\n that has all of its data in either a single column or row.\n\n");
   std::printf("\n\n Enter input filename:\n");
   textio::readword(words, names[0]);
+  if (words.failed) return stdinfailed();
 
   fileid input;
   if (!openinput(input)) {
@@ -111,9 +151,10 @@ int run() {
   fileid stdinid;
   if (!(input.pipe && textio::sys::fdid(0, stdinid) && textio::sys::samefile(stdinid, input)))
     textio::readword(words, prefix);
+  if (words.failed) return stdinfailed();
   if (makeoutputs(prefix, input) != 0) return 1;
 
-  std::printf("\n\n ncol=%ld \n", static_cast<long>(ncol));
+  std::printf("\n\n ncol=%lld \n", static_cast<long long>(ncol));
   return split::transfer();
 }
 

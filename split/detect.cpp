@@ -37,11 +37,10 @@ int detect() {
   if (ncol == 0) {
     std::printf("\n No column count detected \n");
     // A header line, for one, is a token that is not a number: say where.
-    if (res == 0)
-      std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::lineofpos(in)));
+    if (res == 0) saystopped();
     return 1;
   }
-  std::printf("\n %ld columns detected \n", static_cast<long>(ncol));
+  std::printf("\n %lld columns detected \n", static_cast<long long>(ncol));
   if (!textio::inrewind(in)) {
     std::printf(" Failed to rewind file: %s \n", names[0].c_str());
     return 1;

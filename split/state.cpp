@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "split/state.h"
 
+#include <cstdio>
+
+#include "textio/read/number.h"
+
 namespace split {
 
 std::int32_t ncol = 0;
@@ -12,5 +16,11 @@ std::array<int, nslot> outfd = [] {
   return a;
 }();
 std::string names[nslot];
+
+void saystopped() {
+  char text[textio::failtextcap];
+  textio::failtext(in, text);
+  std::printf(" Stopped at line %lld: not a number: %s \n", static_cast<long long>(textio::lineofpos(in)), text);
+}
 
 }  // namespace split

@@ -25,4 +25,8 @@ extern textio::instream in;        // stream slot 0
 extern std::array<int, nslot> outfd;  // stream slots 1 to ncol - 1; -1 when empty
 extern std::string names[nslot];   // file names as typed or built
 
+// Says where the input's data stopped, at a token that is not a number:
+// its line and its first bytes as the last reading saw them.
+void saystopped();
+
 }  // namespace split

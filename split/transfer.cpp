@@ -114,20 +114,20 @@ int transfer() {
   cut = 0;
   stop = -1;
   for (std::int32_t blk = 0; iflag == 0; ++blk) {
-    std::printf("\n %ld ", static_cast<long>(blk));
-    std::printf("\n MM=%ld  ncol=%ld \n", static_cast<long>(MM), static_cast<long>(ncol));
+    std::printf("\n %lld ", static_cast<long long>(blk));
+    std::printf("\n MM=%lld  ncol=%lld \n", static_cast<long long>(MM), static_cast<long long>(ncol));
     std::int32_t rows = readblock();
     if (!writeblock(rows)) return 1;
   }
   std::printf("\n");
   int status = 0;
   if (cut > 0) {
-    std::printf(" Incomplete last row: %ld of %ld numbers not written \n", static_cast<long>(cut),
-                static_cast<long>(ncol));
+    std::printf(" Incomplete last row: %lld of %lld numbers not written \n", static_cast<long long>(cut),
+                static_cast<long long>(ncol));
     status = 1;
   }
   if (stop == 0) {
-    std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::lineofpos(in)));
+    saystopped();
     status = 1;
   }
   if (in.err) {

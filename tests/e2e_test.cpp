@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -171,7 +172,13 @@ TEST(Run, FailuresBeforeTheTransfer) {
        banner + " File: d opened. \n\n No column count detected \n", false},
       {"empty input", ": > d", "d p\n", banner + " File: d opened. \n\n No column count detected \n", false},
       {"a header line", "printf '\\n# t x y\\n1 2 3\\n' > d", "d p\n",
-       banner + " File: d opened. \n\n No column count detected \n Stopped at line 2: not a number \n", false},
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 2: not a number: # \n", false},
+      {"a byte-order mark", "printf '\\357\\273\\2771 2\\n' > d", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 1: not a number: \\xEF\\xBB\\xBF1 \n", false},
+      {"a run of number bytes beyond the token limit", "printf '0 0.%0400d 7\\n1 2 7\\n' 0 > d", "d p\n",
+       banner + " File: d opened. \n\n No column count detected \n Stopped at line 1: not a number: 0." +
+           std::string(30, '0') + " \n",
+       false},
       {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2", "x.2 x\n",
        asked("x.2", 3) + " Output file x.2 is the input file \n", false},
       {"output is the input through a link", "printf '1 2\\n3 4\\n' > d; ln -s d p.1", "d p\n",
@@ -179,7 +186,7 @@ TEST(Run, FailuresBeforeTheTransfer) {
       {"output directory missing", "printf '1 2\\n3 4\\n' > d", "d nodir/p\n",
        asked("d", 2) + " Failed to create file: nodir/p.1 \n", false},
       {"two output names are one file", "printf '1 2 0\\n3 4 0\\n' > d; ln -s p.1 p.2", "d p\n",
-       asked("d", 3) + " Output files p.1 and p.2 are the same file \n", true},
+       asked("d", 3) + " Output files p.1 and p.2 are the same file \n", false},  // p.1, which the run made, is removed
       {"output name too long", "printf '1 2\\n3 4\\n' > d", "d " + std::string(300, 'n') + "\n",
        asked("d", 2) + " Failed to create file: " + std::string(300, 'n') + ".1 \n", false},
   };
@@ -191,6 +198,90 @@ TEST(Run, FailuresBeforeTheTransfer) {
     EXPECT_EQ(sb.exists("p.1"), c.p1) << c.what;
     EXPECT_FALSE(sb.exists("x.1")) << c.what;
   }
+}
+
+// Standard output into an output file (a shell's "> p.1" or ">> p.2"):
+// the console's text and the data would write over each other, so the
+// run stops before it empties any file, its message going into that file.
+TEST(Run, ConsoleIntoAnOutputFile) {
+  struct tcase {
+    std::string name, before;
+  } cases[] = {{"p.1", ""}, {"p.2", "keep 2\n"}};
+  for (const auto& c : cases) {
+    sandbox sb;
+    sb.put("d", "1 5 0\n2 6 0\n");
+    sb.put(c.name, c.before);
+    int out = open(sb.path(c.name).c_str(), O_WRONLY | O_APPEND);
+    result r = e2e::runexe(DATAFAN_EXE, sb.dir, "d p\n", "", "", {}, out);
+    close(out);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(e2e::fromconsole(sb.get(c.name)),
+              c.before + asked("d", 3) + " Output file " + c.name + " is the console output \n");
+    EXPECT_FALSE(sb.exists(c.name == "p.1" ? "p.2" : "p.1")) << c.name;
+  }
+}
+
+// Standard input that is not ready yet (non-blocking, its writer still
+// there) is waited for: the prefix is not taken as missing.
+TEST(Run, StandardInputNotReady) {
+  if (e2e::windows) GTEST_SKIP() << "a Windows program's standard input is never non-blocking";
+  sandbox sb;
+  sb.put("d", "1 2\n3 4\n");
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  ASSERT_EQ(write(fds[1], "d\n", 2), 2);
+  std::thread late([&] {
+    usleep(300000);
+    if (write(fds[1], "p\n", 2) != 2) std::perror("write");
+    close(fds[1]);
+  });
+  e2e::childsetup setup;
+  setup.in = fds[0];
+  result r = sb.run("", "", {}, setup);
+  late.join();
+  close(fds[0]);
+  EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get("p.1"), line(1, 2) + line(3, 4));
+  EXPECT_FALSE(sb.exists(".1"));
+}
+
+// Windows opens a device for a reserved name, with any extension and in
+// any directory: the data would go to a serial port or nowhere. There such
+// an output is refused; elsewhere it is an ordinary name.
+TEST(Run, DeviceNamesAsOutputs) {
+  for (const char* prefix : {"AUX", "com1", "NUL", "Lpt9", "sub/con", "prn.txt"}) {
+    sandbox sb;
+    mkdir(sb.path("sub").c_str(), 0777);
+    sb.put("d", "1 2\n3 4\n");
+    result r = sb.run(std::string("d\n") + prefix + "\n");
+    std::string name = std::string(prefix) + ".1";
+    if (e2e::windows) {
+      EXPECT_EQ(r.out, asked("d", 2) + " Failed to create file: " + name + " \n") << prefix;
+      EXPECT_EQ(r.status, 1) << prefix;
+      EXPECT_FALSE(sb.exists(name)) << prefix;
+    } else {
+      EXPECT_EQ(r.status, 0) << prefix;
+      EXPECT_EQ(sb.get(name), line(1, 2) + line(3, 4)) << prefix;
+    }
+  }
+}
+
+// A line number beyond 2^31 (a long is 32 bits on Windows): every count in
+// a message is written in full. The line count does not depend on the
+// level, so one level runs it (2 GiB of line ends).
+TEST(Run, LineNumbersBeyond32Bits) {
+  const char* level = std::getenv("DATAFAN_SIMD");
+  if (level && std::string(level) != "none") GTEST_SKIP() << "the line count is the same at every level";
+  sandbox sb;
+  const long long lines = (1LL << 31) + 100;
+  e2e::shell("cd " + sb.dir + " && { printf '1 2\\n'; head -c " + std::to_string(lines) +
+             " /dev/zero | tr '\\0' '\\n'; printf x; } > d");
+  result r = sb.run("d p\n");
+  EXPECT_EQ(r.out, banner + " File: d opened. \n\n No column count detected \n Stopped at line " +
+                       std::to_string(lines + 2) + ": not a number: x \n");
+  EXPECT_EQ(r.status, 1);
 }
 
 // A zero byte ends a typed word: the name stops there, for the console and
@@ -263,8 +354,17 @@ TEST(Run, InputsToFiles) {
        line(0, -2) + "5.0000000e-001 -2.9999999e-002\r\n" + line(1, 7)},
       // The 8th row breaks off after two numbers, on line 9 (row 8 spans two lines).
       {"a token that is not a number", table(7, 3, plain) + "7 \n-2.5 oops 4 5 6\n",
-       blocks(3, 1) + " Incomplete last row: 2 of 3 numbers not written \n Stopped at line 9: not a number \n", 1,
+       blocks(3, 1) + " Incomplete last row: 2 of 3 numbers not written \n Stopped at line 9: not a number: oops \n", 1,
        expect(7, 1, plain), expect(7, 2, plain)},
+      // A lone CR ends a line, as LF and CR LF do.
+      {"old Mac line ends", "1 9 9\r2 8 8\r\r3 x\r",
+       blocks(3, 1) + " Incomplete last row: 1 of 3 numbers not written \n Stopped at line 4: not a number: x \n", 1,
+       line(1, 9) + line(2, 8), line(1, 9) + line(2, 8)},
+      // One run of 402 number bytes: never cut into two numbers.
+      {"a token longer than the limit", "0 1 7\n1 2 7\n2 0." + std::string(400, '3') + " 7\n",
+       blocks(3, 1) + " Incomplete last row: 1 of 3 numbers not written \n Stopped at line 3: not a number: 0." +
+           std::string(30, '3') + " \n",
+       1, line(0, 1) + line(1, 2), line(0, 7) + line(1, 7)},
       // Each column holds 2^24 + 1, 1e39, -1e39 and 1e-46; column 1 rising.
       {"values narrowed to single precision",
        "-1e39 1e39 16777217\n1e-46 -1e39 1e39\n16777217 1e-46 -1e39\n1e39 16777217 -1e-46\n", blocks(3, 1), 0,
@@ -370,12 +470,13 @@ TEST(Run, InputFromAPipe) {
 
 TEST(Run, HostileInput) {
   sandbox sb;
-  // A token of 100,000 digits is read in cuts of 349 digits, each 1e348.
+  // A token of 100,000 digits is no number: it is never cut into many.
   sb.put("long", "0 " + std::string(100000, '1') + "\n");
   result r = sb.run("long p\n");
-  EXPECT_EQ(r.status, 0);
-  std::string p1 = sb.get("p.1");
-  EXPECT_EQ(p1.substr(0, 31), "0.0000000e+000 1.#INF000e+000\r\n");
+  EXPECT_EQ(r.out, banner + " File: long opened. \n\n No column count detected \n Stopped at line 1: not a number: " +
+                       std::string(32, '1') + " \n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(sb.exists("p.1"));
 
   // Bytes of every value: the run ends cleanly, whatever it finds.
   sandbox g;
@@ -385,7 +486,7 @@ TEST(Run, HostileInput) {
   r = g.run("bin p\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(g.get("p.1"), line(1, 2) + line(3, 4));
-  EXPECT_NE(r.out.find(" Stopped at line 3: not a number \n"), std::string::npos);
+  EXPECT_NE(r.out.find(" Stopped at line 3: not a number: \\x00\\xEF\\xDE"), std::string::npos) << r.out;
 }
 
 // DATAFAN_SIMD names a level or nothing: any other value ends the run

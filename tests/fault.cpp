@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Fault injection for the real executable: a library preloaded into it
-// (LD_PRELOAD) that stands in for read, write and close and fails them as
-// the environment of the run says. Test code only; the program itself
-// reads no variable of these.
+// (LD_PRELOAD) that stands in for read, write, close, open and ftruncate
+// and fails them as the environment of the run says. Test code only; the
+// program itself reads no variable of these.
 //
 //   DATAFAN_FAULT=call:suffix:after:errno[;...]
-//       call is read, write or close; suffix ends the file's name (its
-//       path as /proc/self/fd shows it); after is the file position at
-//       which read or write fails: a call that would cross it moves the
-//       bytes up to it (a short read or write), the next one fails with
-//       errno (a number). A close does its work and then fails.
+//       call is read, write, close, open or ftruncate; suffix ends the
+//       file's name (its path as /proc/self/fd shows it; for open, the
+//       path it is given); after is the file position at which read or
+//       write fails: a call that would cross it moves the bytes up to it
+//       (a short read or write), the next one fails with errno (a number).
+//       A close does its work and then fails. An open fails whatever
+//       after is. An ftruncate fails when it would set a size below after:
+//       with after the file's size, setting the size it has passes and
+//       emptying it fails.
 //   DATAFAN_FAULT_SHORT=n   every read and write moves at most n bytes
 //   DATAFAN_FAULT_EINTR=n   every n-th read or write fails with EINTR first
 //
@@ -20,8 +24,10 @@
 // checked wrappers of them must not be there.
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,7 +36,7 @@
 
 namespace {
 
-enum call { cread, cwrite, cclose };
+enum call { cread, cwrite, cclose, copen, ctruncate };
 
 struct rule {
   call what;
@@ -57,6 +63,8 @@ state st;
 using readfn = ssize_t (*)(int, void*, size_t);
 using writefn = ssize_t (*)(int, const void*, size_t);
 using closefn = int (*)(int);
+using openfn = int (*)(const char*, int, ...);
+using truncatefn = int (*)(int, off_t);
 
 template <class F>
 F real(const char* name) {
@@ -74,11 +82,20 @@ void parse() {
     char what[16] = {};
     int used = 0;
     if (std::sscanf(s, "%15[^:]:%255[^:]:%lld:%d%n", what, r.suffix, &r.after, &r.err, &used) != 4) break;
-    r.what = std::strcmp(what, "read") == 0 ? cread : std::strcmp(what, "write") == 0 ? cwrite : cclose;
+    r.what = std::strcmp(what, "read") == 0    ? cread
+             : std::strcmp(what, "write") == 0 ? cwrite
+             : std::strcmp(what, "open") == 0  ? copen
+             : std::strcmp(what, "ftruncate") == 0 ? ctruncate
+                                               : cclose;
     ++st.nrules;
     s += used;
     if (*s == ';') ++s;
   }
+}
+
+bool endswith(const char* path, const char* suffix) {
+  std::size_t n = std::strlen(path), k = std::strlen(suffix);
+  return n >= k && std::strcmp(path + n - k, suffix) == 0;
 }
 
 bool named(int fd, const char* suffix) {
@@ -87,14 +104,30 @@ bool named(int fd, const char* suffix) {
   ssize_t n = readlink(link, path, sizeof path - 1);
   if (n < 0) return false;
   path[n] = 0;
-  std::size_t k = std::strlen(suffix);
-  return static_cast<std::size_t>(n) >= k && std::strcmp(path + n - k, suffix) == 0;
+  return endswith(path, suffix);
 }
 
 const rule* find(call what, int fd) {
   for (int i = 0; i < st.nrules; ++i)
     if (st.rules[i].what == what && named(fd, st.rules[i].suffix)) return &st.rules[i];
   return nullptr;
+}
+
+const rule* findpath(call what, const char* path) {
+  for (int i = 0; i < st.nrules; ++i)
+    if (st.rules[i].what == what && endswith(path, st.rules[i].suffix)) return &st.rules[i];
+  return nullptr;
+}
+
+// An open by path: the rule's failure, or the real call with its mode.
+int openthrough(openfn next, const char* path, int flags, va_list ap) {
+  parse();
+  if (const rule* r = findpath(copen, path)) {
+    errno = r->err;
+    return -1;
+  }
+  mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(ap, int)) : 0;
+  return next(path, flags, mode);
 }
 
 long long position(int fd) {
@@ -160,4 +193,32 @@ extern "C" int close(int fd) {
     return -1;
   }
   return res;
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+  static openfn next = real<openfn>("open");
+  va_list ap;
+  va_start(ap, flags);
+  int fd = openthrough(next, path, flags, ap);
+  va_end(ap);
+  return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  static openfn next = real<openfn>("open64");
+  va_list ap;
+  va_start(ap, flags);
+  int fd = openthrough(next, path, flags, ap);
+  va_end(ap);
+  return fd;
+}
+
+extern "C" int ftruncate(int fd, off_t size) {
+  static truncatefn next = real<truncatefn>("ftruncate");
+  parse();
+  if (const rule* r = find(ctruncate, fd); r && size < r->after) {
+    errno = r->err;
+    return -1;
+  }
+  return next(fd, size);
 }

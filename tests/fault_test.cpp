@@ -5,6 +5,7 @@
 // that reached a file is the whole-run reference's line for that row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,7 @@ TEST(Faults, EveryFailureSaidNothingLost) {
   auto cut = [&](std::size_t at) { return ref::console(ref::whole(d.substr(0, at)), "in"); };
   long line = 1 + static_cast<long>(std::count(d.begin(), d.begin() + static_cast<long>(tok), '\n'));
   const std::string banner_open = clean.substr(0, clean.find(" opened. \n") + 10);
+  const std::string asked = clean.substr(0, clean.find("\n\n ncol=")), banner = clean.substr(0, clean.find(" File:"));
 
   struct tcase {
     const char* what;
@@ -88,11 +90,18 @@ TEST(Faults, EveryFailureSaidNothingLost) {
       {"EINTR every third call", {"DATAFAN_FAULT_EINTR=3"}, 0, clean, 0, true},
       {"short and interrupted at once", {"DATAFAN_FAULT_SHORT=3", "DATAFAN_FAULT_EINTR=2"}, 0, clean, 0, true},
       {"read fails inside a token", {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO)}, 0,
-       cut(tok) + " Stopped at line " + std::to_string(line) + ": not a number \n Failed to read file: in \n", 1, false},
+       cut(tok) + " Stopped at line " + std::to_string(line) + ": not a number: " + d.substr(tok, 2) +
+           " \n Failed to read file: in \n",
+       1, false},
       {"read fails where a line begins", {"DATAFAN_FAULT=read:/in:" + std::to_string(mid) + ":" + std::to_string(EIO)}, 0,
        cut(mid) + " Failed to read file: in \n", 1, false},
       {"read fails in the detection", {"DATAFAN_FAULT=read:/in:100:" + std::to_string(EIO)}, 0,
        banner_open + " Failed to read file: in \n", 1, false},
+      // A failed read of the typed words is no end of them: no file is made.
+      {"standard input fails at the input name", {"DATAFAN_FAULT=read:/.stdin:0:" + std::to_string(EIO)}, 0,
+       banner + " Failed to read standard input \n", 1, false},
+      {"standard input fails at the prefix", {"DATAFAN_FAULT=read:/.stdin:3:" + std::to_string(EIO)}, 0,
+       asked + " Failed to read standard input \n", 1, false},
   };
   for (const auto& c : cases) {
     e2e::sandbox t;
@@ -127,26 +136,60 @@ TEST(Faults, EveryFailureSaidNothingLost) {
   EXPECT_TRUE(e2e::slurp(t.path("p.2")) == ref::whole(d.substr(0, mid)).files[1]);
 }
 
-// With fewer descriptors than outputs, creating them fails part way: every
-// file that was there keeps its content.
-TEST(Faults, FailedCreateEmptiesNothing) {
-  if (e2e::windows) GTEST_SKIP() << "Windows has no limit on a process's descriptors to set";
-  e2e::sandbox t;
+// Creating and emptying the outputs fails part way: every file that was
+// there keeps its content, and every file the run made is gone. The one
+// exception, which the manual states: an emptying that the system refuses
+// only when it is done leaves the files emptied before it empty.
+TEST(Faults, FailedCreateLeavesFilesAsTheyWere) {
   std::string d;
   for (int r = 0; r < 30; ++r) {
     d += std::to_string(r);
     for (int k = 1; k < 79; ++k) d += " -" + std::to_string(k);
     d += "\n";
   }
-  t.put("in", d);
-  for (int i = 1; i < 79; ++i) t.put("p." + std::to_string(i), "keep " + std::to_string(i));
-  e2e::childsetup setup;
-  setup.nofile = 20;
-  e2e::result r = t.run("in p\n", "", {}, setup);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(" \\(example:  testdata \\)\n Failed to create file: p\\.[0-9]+ \n$")))
-      << r.out;
-  for (int i = 1; i < 79; ++i) EXPECT_EQ(e2e::slurp(t.path("p." + std::to_string(i))), "keep " + std::to_string(i));
+  const std::string keep2 = "keep 2";
+  struct tcase {
+    const char* what;
+    std::vector<int> existing;  // files p.i there before, holding "keep i"
+    std::string fault;          // DATAFAN_FAULT
+    rlim_t nofile;
+    std::string failed;         // the file named in the message ("" any)
+    std::vector<int> emptied;   // existing files found empty after
+  } cases[] = {
+      {"descriptors run out", {}, "", 20, "", {}},
+      {"descriptors run out, every file there", {0}, "", 20, "", {}},
+      {"the 10th cannot be created", {3, 12}, "open:p.10:0:" + std::to_string(EACCES), 0, "p.10", {}},
+      {"an emptying refused in advance", {1, 2, 5}, "ftruncate:/p.2:1099511627776:" + std::to_string(EPERM), 0, "p.2", {}},
+      {"an emptying refused only when done", {1, 2, 5},
+       "ftruncate:/p.2:" + std::to_string(keep2.size()) + ":" + std::to_string(EIO), 0, "p.2", {1}},
+  };
+  for (const auto& c : cases) {
+    if (c.nofile && e2e::windows) continue;  // Windows has no limit on a process's descriptors to set
+    if (!c.fault.empty() && e2e::emulated) continue;  // the fault library is a preload of this machine
+    e2e::sandbox t;
+    t.put("in", d);
+    std::vector<bool> there(79, false);
+    for (int i : c.existing)
+      for (int k = i ? i : 1; k <= (i ? i : 78); ++k) there[k] = true;
+    for (int i = 1; i < 79; ++i)
+      if (there[i]) t.put("p." + std::to_string(i), "keep " + std::to_string(i));
+    e2e::childsetup setup;
+    setup.nofile = c.nofile;
+    if (!c.fault.empty()) setup.env = {"DATAFAN_FAULT=" + c.fault, preload(), "ASAN_OPTIONS=verify_asan_link_order=0"};
+    e2e::result r = t.run("in p\n", "", {}, setup);
+    EXPECT_EQ(r.status, 1) << c.what;
+    std::string name = c.failed.empty() ? "p\\.[0-9]+" : std::regex_replace(c.failed, std::regex("\\."), "\\.");
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(" \\(example:  testdata \\)\n Failed to create file: " + name + " \n$")))
+        << c.what << ": " << r.out;
+    for (int i = 1; i < 79; ++i) {
+      std::string n = "p." + std::to_string(i);
+      bool emptied = std::find(c.emptied.begin(), c.emptied.end(), i) != c.emptied.end();
+      ASSERT_EQ(t.exists(n), there[i]) << c.what << ", " << n;
+      if (there[i]) {
+        EXPECT_EQ(e2e::slurp(t.path(n)), emptied ? "" : "keep " + std::to_string(i)) << c.what << ", " << n;
+      }
+    }
+  }
 }
 
 // A data file that is standard input itself (a pipe named /dev/stdin): the
@@ -174,7 +217,7 @@ TEST(Faults, DataOnStandardInput) {
   st = e2e::shell(cmd);
   EXPECT_EQ(WEXITSTATUS(st), 1);
   std::string out = e2e::slurp(t.path("out"));
-  EXPECT_NE(out.find("\n No column count detected \n Stopped at line 1: not a number \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n No column count detected \n Stopped at line 1: not a number: p \n"), std::string::npos) << out;
   EXPECT_FALSE(t.exists("p.1"));
 }
 

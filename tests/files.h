@@ -51,7 +51,8 @@ struct tempfile {
   }
   int create() const {
     textio::sys::fileid id;
-    int fd = textio::sys::opencreate(path.c_str(), id);
+    bool created;
+    int fd = textio::sys::opencreate(path.c_str(), id, created);
     if (fd >= 0 && !textio::sys::empty(fd, id)) {
       textio::sys::closefile(fd);
       return -1;

@@ -128,15 +128,22 @@ TEST(NumberReading, GrammarTable) {
   for (const auto& r : rows) EXPECT_EQ(readings(r.in), r.want) << "input: " << r.in;
 }
 
-TEST(NumberReading, TokenLimitCutsLongRuns) {
-  // 349 bytes after the sign: 1 and 348 zeros is 1e348, out of range; the
-  // other 51 zeros are the next token.
-  EXPECT_EQ(readings("1" + std::string(399, '0')), "inf 0 end");
-  EXPECT_EQ(readings("-1" + std::string(399, '0')), "-inf 0 end");
-  // A point counts against the limit too: the cut falls inside the fraction.
-  EXPECT_EQ(readings("0." + std::string(346, '0') + "12"), "0 2 end");
-  // The cut can fall inside the exponent: its last digits start a new token.
-  EXPECT_EQ(readings(std::string(345, '0') + "1e-12"), "0.10000000000000001 2 end");
+TEST(NumberReading, TokenLimitRefusesLongerRuns) {
+  // 349 bytes after the sign are a token (1 and 348 zeros is 1e348, out of
+  // range); a byte at the limit that the token would take makes the whole
+  // run no number, and the reading takes nothing of it, sign included.
+  EXPECT_EQ(readings("-1" + std::string(348, '0') + " 1" + std::string(348, '0') + "x"), "-inf inf fail:x good");
+  EXPECT_EQ(readings("1" + std::string(399, '0')), "fail:1 good");
+  EXPECT_EQ(readings("5 -1" + std::string(399, '0')), "5 fail:- good");
+  // The limit falls on the point, in the fraction, on the exponent's letter,
+  // sign and digits: each would be taken, so none is a number.
+  EXPECT_EQ(readings(std::string(349, '0') + ".5"), "fail:0 good");
+  EXPECT_EQ(readings("0." + std::string(346, '0') + "12"), "fail:0 good");
+  EXPECT_EQ(readings(std::string(349, '0') + "e5"), "fail:0 good");
+  EXPECT_EQ(readings(std::string(348, '0') + "e-5"), "fail:0 good");
+  EXPECT_EQ(readings(std::string(345, '0') + "1e-12"), "fail:0 good");
+  // A sign that the token would not take there ends it as usual.
+  EXPECT_EQ(readings(std::string(349, '0') + "-5"), "0 -5 end");
 }
 
 // Values straddling many buffer refills come out as strtod reads them, and
@@ -289,6 +296,11 @@ void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64&
     std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
     ASSERT_EQ(off, b.s.offbase + static_cast<std::int64_t>(b.s.pos)) << at;
     ASSERT_EQ(textio::lineofpos(a.s), textio::lineofpos(b.s)) << at;
+    // A failure names the reading where it began, as the byte path saw it.
+    if (ra == 0) {
+      ASSERT_EQ(a.s.offbase + static_cast<std::int64_t>(a.s.failat), b.s.offbase + static_cast<std::int64_t>(b.s.failat))
+          << at;
+    }
     // After a failure the next reading starts afresh or fails for good at
     // the same byte: stop once both streams fail without moving.
     if (ra == -1) break;
@@ -397,6 +409,22 @@ TEST(NumberReading, TwoStreamsOnTwoThreads) {
     t.join();
     ASSERT_TRUE(gota == wanta) << "round " << round;
     ASSERT_TRUE(gotb == wantb) << "round " << round;
+  }
+}
+
+// LF, CR LF and a lone CR each end one line, also where a CR LF pair is
+// split between two reads (the buffer's size is odd, so a run of CR LF
+// pairs longer than it splits one at a later refill).
+TEST(NumberReading, LineEndsAcrossRefills) {
+  const std::size_t n = 2 * textio::incap;
+  for (const std::string& end : {std::string("\r\n"), std::string("\r"), std::string("\n")}) {
+    std::string bytes = "1";
+    for (std::size_t i = 0; i < n; i += end.size()) bytes += end;
+    bytesfile f(bytes + "x");
+    double v;
+    ASSERT_EQ(textio::readnum(f.s, v), 1);
+    ASSERT_EQ(textio::readnum(f.s, v), 0);
+    EXPECT_EQ(textio::lineofpos(f.s), static_cast<std::int64_t>(1 + (bytes.size() - 1) / end.size())) << end.size();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "exactrender.h"
@@ -18,12 +19,20 @@ bool digit(int c) { return c >= '0' && c <= '9'; }
 int reader::read(double& v) {
   auto at = [&](std::size_t i) { return i < d.size() ? static_cast<unsigned char>(d[i]) : -1; };
   while (ws(at(pos))) ++pos;
+  start = pos;
   if (pos >= d.size()) return -1;
   std::string tok;
   if (at(pos) == '+' || at(pos) == '-') tok += d[pos++];
-  std::size_t start = pos;
+  std::size_t first = pos;
+  // A byte the token would take beyond 349 after the sign makes the whole
+  // run no number, and the reading takes nothing.
+  bool toolong = false;
   auto take = [&](bool ok) {
-    if (!ok || pos - start >= 349) return false;
+    if (!ok) return false;
+    if (pos - first >= 349) {
+      toolong = true;
+      return false;
+    }
     tok += d[pos++];
     return true;
   };
@@ -36,15 +45,39 @@ int reader::read(double& v) {
     while (take(digit(at(pos)))) {
     }
   }
+  if (toolong) {
+    pos = start;
+    return 0;
+  }
   if (!digits) return pos >= d.size() ? -1 : 0;
   v = std::strtod(tok.c_str(), nullptr);  // takes "1e" and "1e+" as 1
   return 1;
 }
 
 long reader::line() const {
+  // LF, CR LF and a lone CR each end a line.
   long n = 1;
-  for (std::size_t i = 0; i < pos; ++i) n += d[i] == '\n';
+  for (std::size_t i = 0; i < pos; ++i) n += d[i] == '\r' || (d[i] == '\n' && (i == 0 || d[i - 1] != '\r'));
   return n;
+}
+
+std::string reader::token() const {
+  std::string s;
+  for (std::size_t i = start; i < d.size() && i < start + 32 && !ws(static_cast<unsigned char>(d[i])); ++i) {
+    auto c = static_cast<unsigned char>(d[i]);
+    if (c >= 0x21 && c <= 0x7E) {
+      s += static_cast<char>(c);
+    } else {
+      char h[8];
+      std::snprintf(h, sizeof h, "\\x%02X", c);
+      s += h;
+    }
+  }
+  return s;
+}
+
+std::string stopped(const reader& r) {
+  return " Stopped at line " + std::to_string(r.line()) + ": not a number: " + r.token() + " \n";
 }
 
 std::string render(float f) {
@@ -73,7 +106,7 @@ run whole(const std::string& d) {
   }
   if (!r.ncol) {
     r.detecttext = "\n No column count detected \n";
-    if (last == 0) r.detecttext += " Stopped at line " + std::to_string(in.line()) + ": not a number \n";
+    if (last == 0) r.detecttext += stopped(in);
     r.status = 1;
     return r;
   }
@@ -103,7 +136,7 @@ run whole(const std::string& d) {
   }
   t += "\n";
   if (cut) t += " Incomplete last row: " + std::to_string(cut) + " of " + std::to_string(r.ncol) + " numbers not written \n";
-  if (stop == 0) t += " Stopped at line " + std::to_string(again.line()) + ": not a number \n";
+  if (stop == 0) t += stopped(again);
   r.status = cut || stop == 0;
   return r;
 }

@@ -16,9 +16,16 @@ namespace ref {
 struct reader {
   const std::string& d;
   std::size_t pos = 0;
+  std::size_t start = 0;  // where the last reading began, after white space
   int read(double& v);
-  long line() const;  // 1 + line feeds before pos
+  long line() const;  // 1 + line ends (LF, CR LF, a lone CR) before pos
+  // Up to 32 bytes from start, to white space or the end, bytes other than
+  // 0x21-0x7E as \xHH.
+  std::string token() const;
 };
+
+// The message of a run whose data stopped at a token that is not a number.
+std::string stopped(const reader& r);
 
 // The value text, exactly: specials, zeros, then the exact decimal path.
 std::string render(float f);

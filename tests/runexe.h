@@ -34,6 +34,7 @@ struct childsetup {
   std::vector<std::string> env;
   rlim_t fsize = 0;   // largest file it may write, in bytes
   rlim_t nofile = 0;  // descriptors it may hold
+  int in = -1;        // standard input from this descriptor instead of the given bytes
 };
 
 // A shell command, for set-up and clean-up; its status.
@@ -121,7 +122,7 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(127);
-      int i = open(".stdin", O_RDONLY);
+      int i = setup.in >= 0 ? dup(setup.in) : open(".stdin", O_RDONLY);
       int o = out >= 0 ? dup(out) : open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (i < 0 || o < 0) _exit(127);
       dup2(i, 0);

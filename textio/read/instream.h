@@ -53,7 +53,9 @@ struct instream {
   bool eof = false;         // the descriptor has nothing more
   bool err = false;         // a read failed (it also ends the data)
   bool dropped = false;     // the file's first bytes have left the buffer
-  std::int64_t lfbase = 0;  // line feeds in the bytes dropped so far
+  std::size_t failat = 0;   // where the last reading that yielded none began
+  std::int64_t lfbase = 0;  // line ends in the bytes dropped so far
+  bool crlast = false;      // the last byte dropped is a CR (a LF after it ends no line)
   std::int64_t offbase = 0;  // bytes dropped so far: buf[0]'s offset in the file
   alignas(64) unsigned char buf[incap + 1] = {};
 
@@ -80,7 +82,8 @@ void inensure(instream& s, std::size_t n);
 // neither works.
 bool inrewind(instream& s);
 
-// Line of the byte at pos: 1 + line feeds before it.
+// Line of the byte at pos: 1 + line ends before it, where LF, CR LF and a
+// lone CR each end a line.
 std::int64_t lineofpos(const instream& s);
 
 }  // namespace textio

@@ -16,6 +16,7 @@ int readnum_slow(instream& s, double& out) {
   }
   inensure(s, tokspan);
   DF_ASSERT(s.ok() && (s.pos + tokspan <= s.len || s.eof));
+  s.failat = s.pos;
   token t;
   int nd = scan(s.buf + s.pos, t);
   std::size_t end = static_cast<std::size_t>(t.end - s.buf);
@@ -38,15 +39,57 @@ int readmany_slow(instream& s, double* out, int n, int& got) {
   return 1;
 }
 
+// Where the reading that yielded none began. The block readers stop at its
+// stop byte and keep no start, so the readings are taken again by the byte
+// path's rules (the block readers give the same ones) over the bytes still
+// held: from a position where a reading began, the batch's first (from, an
+// offset in the file) or, when bytes were dropped since, the buffer's first
+// byte, which a refill only ever leaves at a reading's start or in the white
+// space after a reading.
+static std::size_t failstart(const instream& s, std::int64_t from) {
+  std::size_t p = from > s.offbase ? static_cast<std::size_t>(from - s.offbase) : 0;
+  for (;;) {
+    while (p < s.pos && isws(s.buf[p])) ++p;
+    if (p >= s.pos) return s.pos;
+    token t;
+    int nd = scan(s.buf + p, t);
+    std::size_t end = static_cast<std::size_t>(t.end - s.buf);
+    if (nd == 0 || end > s.pos || (s.err && end == s.len)) return p;
+    p = end;
+  }
+}
+
 int readmany(instream& s, double* out, int n, int& got) {
+  const std::int64_t from = s.offbase + static_cast<std::int64_t>(s.pos);
+  int r;
   switch (kernelsnow().read) {
 #if DATAFAN_X86LEVELS
-    case simd::avx512: return avx512::readmany(s, out, n, got);
-    case simd::avx2: return avx2::readmany(s, out, n, got);
-    case simd::sse2: return sse2::readmany(s, out, n, got);
+    case simd::avx512: r = avx512::readmany(s, out, n, got); break;
+    case simd::avx2: r = avx2::readmany(s, out, n, got); break;
+    case simd::sse2: r = sse2::readmany(s, out, n, got); break;
 #endif
-    default: return portable::readmany(s, out, n, got);
+    default: r = portable::readmany(s, out, n, got); break;
   }
+  if (r == 0) s.failat = failstart(s, from);
+  return r;
+}
+
+std::size_t failtext(const instream& s, char* out) {
+  static const char hex[] = "0123456789ABCDEF";
+  char* o = out;
+  for (std::size_t i = s.failat; i < s.len && i < s.failat + failbytes && !isws(s.buf[i]); ++i) {
+    unsigned char c = s.buf[i];
+    if (c >= 0x21 && c <= 0x7E) {
+      *o++ = static_cast<char>(c);
+    } else {
+      *o++ = '\\';
+      *o++ = 'x';
+      *o++ = hex[c >> 4];
+      *o++ = hex[c & 15];
+    }
+  }
+  *o = 0;
+  return static_cast<std::size_t>(o - out);
 }
 
 }  // namespace textio

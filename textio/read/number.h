@@ -6,6 +6,8 @@
 // token began. A sign or point taken before the failure stays taken.
 #pragma once
 
+#include <cstddef>
+
 #include "textio/read/instream.h"
 
 namespace textio {
@@ -23,6 +25,16 @@ int readmany(instream& s, double* out, int n, int& got);
 
 // The byte path alone, reading after reading: the reference for readmany.
 int readmany_slow(instream& s, double* out, int n, int& got);
+
+// The bytes of the last reading that yielded none, for a message: from
+// where it began (after white space) up to the next white space or the end
+// of the data, at most failbytes of them, each byte outside 0x21-0x7E as
+// \xHH (so an invisible byte-order mark shows as \xEF\xBB\xBF). Writes
+// them and a zero byte to out, which has room for failtextcap; returns
+// their length. Valid until the next reading.
+constexpr std::size_t failbytes = 32;
+constexpr std::size_t failtextcap = 4 * failbytes + 1;
+std::size_t failtext(const instream& s, char* out);
 
 // One reading.
 inline int readnum(instream& s, double& out) {

@@ -28,6 +28,10 @@ static int next(wordinput& in) {
   // No buffer reads ahead: when the data file is standard input itself (a
   // pipe named /dev/stdin), every byte after the words is left for it.
   if (c < 0) c = sys::stdinbyte();
+  if (c == sys::stdinfailed) {
+    in.failed = in.ended = true;
+    return EOF;
+  }
   if (c == 0x1A && in.redirected < 0) in.redirected = !sys::isterminal(0);
   if (c == EOF || (c == 0x1A && in.redirected)) {
     in.ended = true;

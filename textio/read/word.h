@@ -22,6 +22,7 @@ struct wordinput {
   int held = -1;            // the byte given back, or -1
   int redirected = -1;      // standard input is no terminal: 1, 0, or -1 not yet asked
   bool ended = false;
+  bool failed = false;      // a read of standard input failed (it then ends)
 };
 
 // Skips white space, then takes bytes up to the next white space. The word
@@ -29,7 +30,8 @@ struct wordinput {
 // holds one. Returns 1, or -1 when standard input ends before a word begins
 // (w is then left as it was). When standard input is not a terminal, a
 // 0x1A byte ends it. No byte after the white space that ends the word is
-// taken from standard input.
+// taken from standard input. A read that fails ends standard input and
+// sets in.failed.
 int readword(wordinput& in, std::string& w);
 
 }  // namespace textio

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,16 +37,35 @@ int openread(const char* name, fileid& id) {
   return fd;
 }
 
-int opencreate(const char* name, fileid& id) {
-  int fd = ::open(name, O_WRONLY | O_CREAT, 0666);
+int opencreate(const char* name, fileid& id, bool& created) {
+  // A name that is there already (a dangling link too) is opened as it is,
+  // through the link: only a file this call made is its own.
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(name, O_WRONLY | O_CREAT, 0666);
   if (fd >= 0 && !fdid(fd, id)) {
     ::close(fd);
+    if (created) ::unlink(name);
     return -1;
   }
   return fd;
 }
 
+bool canempty(int fd, const fileid& id) {
+  if (!id.regular) return true;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+#if defined(F_GET_SEALS)
+  // A sealed file (memfd) may refuse to shrink while its size stays.
+  int seals = ::fcntl(fd, F_GET_SEALS);
+  if (seals > 0 && (seals & (F_SEAL_SHRINK | F_SEAL_WRITE)) != 0) return false;
+#endif
+  return ::ftruncate(fd, st.st_size) == 0;
+}
+
 bool empty(int fd, const fileid& id) { return !id.regular || ::ftruncate(fd, 0) == 0; }
+
+bool removefile(const char* name) { return ::unlink(name) == 0; }
 
 bool nameid(const char* name, fileid& id) {
   struct stat st;
@@ -62,10 +82,15 @@ bool fdid(int fd, fileid& id) {
 }
 
 long readsome(int fd, void* buf, std::size_t n) {
-  ssize_t got;
-  do got = ::read(fd, buf, n);
-  while (got < 0 && errno == EINTR);
-  return static_cast<long>(got);
+  for (;;) {
+    ssize_t got = ::read(fd, buf, n);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    // Not ready yet: wait until it is (or has ended), then read again.
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, -1) < 0 && errno != EINTR) return -1;
+  }
 }
 
 bool writeall(int fd, const void* buf, std::size_t n) {
@@ -88,7 +113,8 @@ bool isterminal(int fd) { return ::isatty(fd) != 0; }
 
 int stdinbyte() {
   unsigned char c;
-  return readsome(0, &c, 1) == 1 ? c : -1;
+  long got = readsome(0, &c, 1);
+  return got == 1 ? c : got == 0 ? -1 : stdinfailed;
 }
 
 void quietsignals() {

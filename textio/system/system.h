@@ -20,22 +20,38 @@ struct fileid {
   std::uint64_t dev = 0, ino = 0;
   bool regular = false;  // a regular file: it can be emptied and seeks
   bool pipe = false;     // a pipe or a socket
+  bool anydev = false;   // the volume is not known (Windows: see windows.cpp): ino alone decides
 };
 
 // Whether a and b are one file.
-inline bool samefile(const fileid& a, const fileid& b) { return a.dev == b.dev && a.ino == b.ino; }
+inline bool samefile(const fileid& a, const fileid& b) {
+  return a.ino == b.ino && (a.dev == b.dev || a.anydev || b.anydev);
+}
 
 // Opens an existing file for reading raw bytes; -1 when it cannot be
 // opened or is a directory.
 int openread(const char* name, fileid& id);
 
 // Opens a file for writing, creating it when it does not exist, without
-// emptying it; -1 when that fails.
-int opencreate(const char* name, fileid& id);
+// emptying it; -1 when that fails. created: whether this call made it. On
+// Windows a device (a reserved name such as AUX, COM1 or NUL, with any
+// extension, or a name that opens as a character device) is refused: its
+// "file" would take the data away (to a serial port, say) or drop them.
+int opencreate(const char* name, fileid& id, bool& created);
+
+// Whether empty() may be expected to work on a file opened by opencreate,
+// asked of the system without changing the file (its size set to what it
+// is): so that a run learns of a file it cannot empty before it empties
+// any. Some failures the system tells only when the emptying is done (an
+// I/O error; on Windows a file that another program holds mapped).
+bool canempty(int fd, const fileid& id);
 
 // Empties a file opened by opencreate (a regular one; nothing else holds
 // data to drop); false when that fails.
 bool empty(int fd, const fileid& id);
+
+// Removes a file by name (closed first, for Windows); false when that fails.
+bool removefile(const char* name);
 
 // The file a name leads to (through links), without opening it; false
 // when there is none.
@@ -44,7 +60,8 @@ bool nameid(const char* name, fileid& id);
 // The file that descriptor fd is; false when it is not open.
 bool fdid(int fd, fileid& id);
 
-// Up to n bytes into buf: the count, 0 at the end, -1 on a read error.
+// Up to n bytes into buf: the count, 0 at the end, -1 on a read error. A
+// descriptor that is not ready (non-blocking) is waited for.
 long readsome(int fd, void* buf, std::size_t n);
 
 // All n bytes of buf; false when a write fails (a full disk, an I/O error,
@@ -64,7 +81,9 @@ bool seekstart(int fd);
 bool isterminal(int fd);
 
 // One byte of standard input straight from its descriptor (no buffer reads
-// ahead), or -1 at its end or on an error.
+// ahead), -1 at its end, stdinfailed on a read error. A standard input that
+// is not ready (non-blocking, nothing there yet) is waited for.
+constexpr int stdinfailed = -2;
 int stdinbyte();
 
 // Signals that would end the run in silence (a pipe whose reader left, a

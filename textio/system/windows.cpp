@@ -59,11 +59,21 @@ fileid idof(HANDLE h) {
     case FILE_TYPE_PIPE: id.pipe = true; break;
     case FILE_TYPE_DISK: {
       BY_HANDLE_FILE_INFORMATION info;
+      FILE_ID_INFO fi;
       if (::GetFileInformationByHandle(h, &info)) {
         // A file is its volume and its index on that volume.
         id.dev = info.dwVolumeSerialNumber;
         id.ino = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
         id.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+      } else if (::GetFileInformationByHandleEx(h, FileIdInfo, &fi, sizeof fi)) {
+        // A standard handle that wine made of a Unix descriptor answers
+        // only this, with no volume: its index alone is compared then.
+        std::uint64_t lo;
+        std::memcpy(&lo, fi.FileId.Identifier, sizeof lo);
+        id.dev = fi.VolumeSerialNumber;
+        id.ino = lo;
+        id.anydev = id.dev == 0;
+        id.regular = true;
       }
       break;
     }
@@ -75,6 +85,25 @@ fileid idof(HANDLE h) {
 }
 
 fileid idof(int fd) { return idof(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))); }
+
+// Whether a path's last part is a reserved device name: CON, PRN, AUX,
+// NUL, COM1-COM9 or LPT1-LPT9, in any case, before its first point (any
+// extension) and its trailing blanks. Windows opens the device for it in
+// every directory.
+bool devicename(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\' || *p == ':') base = p + 1;
+  std::size_t n = 0;
+  while (base[n] && base[n] != '.') ++n;
+  while (n > 0 && base[n - 1] == ' ') --n;
+  auto up = [&](std::size_t i) { return static_cast<char>(base[i] >= 'a' && base[i] <= 'z' ? base[i] - 32 : base[i]); };
+  char stem[5] = {};
+  if (n < 3 || n > 4) return false;
+  for (std::size_t i = 0; i < n; ++i) stem[i] = up(i);
+  if (n == 3) return !std::strcmp(stem, "CON") || !std::strcmp(stem, "PRN") || !std::strcmp(stem, "AUX") || !std::strcmp(stem, "NUL");
+  return (!std::strncmp(stem, "COM", 3) || !std::strncmp(stem, "LPT", 3)) && stem[3] >= '1' && stem[3] <= '9';
+}
 
 int openwide(const char* name, int flags) {
   std::wstring w = widen(name);
@@ -97,14 +126,41 @@ int openread(const char* name, fileid& id) {
   return fd;
 }
 
-int opencreate(const char* name, fileid& id) {
-  int fd = openwide(name, _O_WRONLY | _O_CREAT);
+int opencreate(const char* name, fileid& id, bool& created) {
+  created = false;
+  // A device is refused before it is opened: opening a serial port or a
+  // printer may already act on it.
+  if (devicename(name)) {
+    errno = EACCES;
+    return -1;
+  }
+  int fd = openwide(name, _O_WRONLY | _O_CREAT | _O_EXCL);
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = openwide(name, _O_WRONLY | _O_CREAT);
   if (fd < 0) return -1;
+  if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) == FILE_TYPE_CHAR) {
+    ::_close(fd);
+    if (created) removefile(name);
+    created = false;
+    errno = EACCES;
+    return -1;
+  }
   id = idof(fd);
   return fd;
 }
 
+bool canempty(int fd, const fileid& id) {
+  if (!id.regular) return true;
+  __int64 size = ::_filelengthi64(fd);
+  return size >= 0 && ::_chsize_s(fd, size) == 0;
+}
+
 bool empty(int fd, const fileid& id) { return !id.regular || ::_chsize_s(fd, 0) == 0; }
+
+bool removefile(const char* name) {
+  std::wstring w = widen(name);
+  return !w.empty() && ::_wunlink(w.c_str()) == 0;
+}
 
 bool nameid(const char* name, fileid& id) {
   std::wstring w = widen(name);
@@ -158,9 +214,13 @@ bool seekstart(int fd) {
 bool isterminal(int fd) { return isconsole(fd); }
 
 int stdinbyte() {
-  // Text mode: CR LF comes as LF, and 0x1A ends redirected input.
+  // Text mode: CR LF comes as LF, and 0x1A ends redirected input. A pipe
+  // whose writer left reads as its end.
   unsigned char c;
-  return ::_read(0, &c, 1) == 1 ? c : -1;
+  int got = ::_read(0, &c, 1);
+  if (got == 1) return c;
+  if (got == 0 || ::GetLastError() == ERROR_BROKEN_PIPE) return -1;
+  return stdinfailed;
 }
 
 void quietsignals() {
