@@ -41,7 +41,7 @@ int detect() {
       std::printf(" Stopped at line %ld: not a number \n", static_cast<long>(textio::lineofpos(in)));
     return 1;
   }
-  std::printf("\n %ld columns detected \n", static_cast<long>(ncol));
+  if (!mode.quiet) std::printf("\n %ld columns detected \n", static_cast<long>(ncol));
   if (!textio::inrewind(in)) {
     std::printf(" Failed to rewind file: %s \n", names[0].c_str());
     return 1;

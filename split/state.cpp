@@ -12,5 +12,6 @@ std::array<int, nslot> outfd = [] {
   return a;
 }();
 std::string names[nslot];
+settings mode;
 
 }  // namespace split

@@ -25,4 +25,13 @@ extern textio::instream in;        // stream slot 0
 extern std::array<int, nslot> outfd;  // stream slots 1 to ncol - 1; -1 when empty
 extern std::string names[nslot];   // file names as typed or built
 
+// How the run goes, from the command line; the dialogue keeps the
+// defaults. quiet: the console shows failures and the end-of-run reports
+// only; dbl: values stay in double precision, written with 17 digits; lf:
+// output lines end in LF alone.
+struct settings {
+  bool quiet = false, dbl = false, lf = false;
+};
+extern settings mode;
+
 }  // namespace split

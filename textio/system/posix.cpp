@@ -91,6 +91,12 @@ int stdinbyte() {
   return readsome(0, &c, 1) == 1 ? c : -1;
 }
 
+std::vector<std::string> arguments(int argc, char** argv) {
+  std::vector<std::string> a;
+  for (int i = 1; i < argc; ++i) a.emplace_back(argv[i]);
+  return a;
+}
+
 void quietsignals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

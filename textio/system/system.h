@@ -67,6 +67,10 @@ bool isterminal(int fd);
 // ahead), or -1 at its end or on an error.
 int stdinbyte();
 
+// The command-line arguments after the program's name, as bytes: on
+// Windows from the wide command line, in UTF-8.
+std::vector<std::string> arguments(int argc, char** argv);
+
 // Signals that would end the run in silence (a pipe whose reader left, a
 // file-size limit) are ignored: the write fails instead, and is reported.
 void quietsignals();

@@ -19,6 +19,7 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cerrno>
 #include <climits>
@@ -161,6 +162,26 @@ int stdinbyte() {
   // Text mode: CR LF comes as LF, and 0x1A ends redirected input.
   unsigned char c;
   return ::_read(0, &c, 1) == 1 ? c : -1;
+}
+
+// The wide command line, split as the C runtime splits it, in the code
+// page that widen() takes names in: the console's when standard input is a
+// console (so that the console shows them as typed there), else UTF-8.
+std::vector<std::string> arguments(int, char**) {
+  std::vector<std::string> a;
+  int n = 0;
+  LPWSTR* w = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  if (!w) return a;
+  UINT page = isconsole(0) ? ::GetConsoleCP() : CP_UTF8;
+  for (int i = 1; i < n; ++i) {
+    int len = ::WideCharToMultiByte(page, 0, w[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string s(len > 0 ? static_cast<std::size_t>(len) : 1, '\0');
+    if (len > 0) ::WideCharToMultiByte(page, 0, w[i], -1, s.data(), len, nullptr, nullptr);
+    s.resize(std::strlen(s.c_str()));
+    a.push_back(std::move(s));
+  }
+  ::LocalFree(w);
+  return a;
 }
 
 void quietsignals() {
