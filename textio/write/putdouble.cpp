@@ -78,11 +78,11 @@ char* putdspecial(char* p, bool neg, bool nan, bool quiet, bool deflt) {
   if (!nan)
     t = "1.#INF000000000000e+000";
   else if (!quiet)
-    t = "1.#SNAN0000000000e+000";
+    t = "1.#SNAN00000000000e+000";
   else if (neg && deflt)
     t = "1.#IND000000000000e+000";
   else
-    t = "1.#QNAN0000000000e+000";
+    t = "1.#QNAN00000000000e+000";
   if (neg) *p++ = '-';
   std::memcpy(p, t, 23);
   return p + 23;

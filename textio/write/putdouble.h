@@ -20,12 +20,13 @@
 // Rounding to 17 digits, half-up on the 18th:
 // - Y < 10^17: Y + 1 when the fraction is one half or more. Only a truncated
 //   f within 2^-54 below one half can mean a true fraction at or above it;
-//   those values go to the exact comparison (doubleatleast). A true y just
+//   those values (and, for symmetry, those as near above) go to the exact
+//   comparison (doubleatleast). A true y just
 //   at an integer that y' misses (f near 1) rounds up to that integer,
 //   which is right either way.
 // - Y >= 10^17 (E = E0 + 1): Y / 10, plus one when Y's last digit is 5 or
 //   more. A truncated y' just below an integer would give the wrong last
-//   digit: f within 2^-54 of 1 goes to the exact comparison.
+//   digit: f within 2^-54 of 1 (or of 0) goes to the exact comparison.
 // A carry to 10^17 makes the digits 1 and zeros, one decade higher.
 //
 // Inline: it runs twice a line. Included by textio/write/render.h.
@@ -72,7 +73,10 @@ inline char* putdigits17(char* p, std::uint64_t d, int e) {
   return p + 23;
 }
 
-inline char* putdouble(char* p, double v) {
+// near: the width of the windows that go to the exact comparison, as
+// fraction bits; the checks widen it so that most values take that way.
+constexpr std::uint64_t dnear = std::uint64_t{1} << 10;
+inline char* putdouble(char* p, double v, std::uint64_t near = dnear) {
   constexpr std::uint64_t p16 = 10000000000000000ULL, p17 = 100000000000000000ULL;
   std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
   std::uint64_t mag = bits & ~(std::uint64_t{1} << 63);
@@ -98,16 +102,17 @@ inline char* putdouble(char* p, double v) {
   u128 mid = (hi & ~std::uint64_t{0}) + (lo >> 64);
   std::uint64_t Y = static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64);
   std::uint64_t f = static_cast<std::uint64_t>(mid);
-  bool exact = s >= 0 && s <= p10dexactmax;
-  constexpr std::uint64_t half = std::uint64_t{1} << 63, near = std::uint64_t{1} << 10;
+  // (A widened window sends the exact scales' values that way too.)
+  bool exact = s >= 0 && s <= p10dexactmax && near == dnear;
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
   std::uint64_t d;
   if (Y < p17) {
     bool up = f >= half;
-    if (!exact && f - (half - near) < near) [[unlikely]]
+    if (!exact && f - (half - near) < 2 * near) [[unlikely]]
       up = doubleatleast(m, e, s, 2 * Y + 1, 1);
     d = Y + up;
   } else {
-    if (!exact && f >= 0 - near) [[unlikely]]
+    if (!exact && f + near < 2 * near) [[unlikely]]
       Y += doubleatleast(m, e, s, Y + 1, 0);
     ++E;
     d = Y / 10;
