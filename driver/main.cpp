@@ -40,5 +40,12 @@ int main(int argc, char** argv) {
   // Console text that did not arrive (a full disk, a closed pipe) is a
   // failed run too.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) status = status ? status : 1;
+  // A console window made for this run alone (Explorer, a dropped file)
+  // closes when the run ends: it waits until the messages are read.
+  if (textio::sys::ownconsole()) {
+    std::printf("\n Press Enter to close this window. \n");
+    std::fflush(stdout);
+    textio::sys::waitenter();
+  }
   return status;
 }

@@ -24,7 +24,7 @@ using textio::sys::fileid;
 // Opens the input for raw bytes; a directory counts as a failure to open.
 // Standard input (FILE - on the command line) is read as it is.
 static bool openinput(fileid& id, bool standardinput) {
-  int fd = standardinput ? (textio::sys::fdid(0, id) ? 0 : -1) : textio::sys::openread(names[0].c_str(), id);
+  int fd = standardinput ? textio::sys::openstdin(id) : textio::sys::openread(names[0].c_str(), id);
   if (fd < 0) return false;
   textio::inopen(split::in, fd);
   return true;
@@ -90,6 +90,9 @@ int run(const options& opt) {
   split::mode = {opt.quiet, opt.dbl, opt.lf};
   bool quiet = opt.quiet;
   textio::wordinput words;
+#if defined(_WIN32)
+  words.quoted = true;
+#endif
   // Words from the command line need no line editor.
   if (!opt.hasfile || !opt.hasprefix) startediting(words);
   if (!quiet) {

@@ -170,3 +170,38 @@ TEST(CommandLine, LongPipeWithAGivenCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows: a typed word that starts with '"' runs to the next '"' (names
+// pasted from Explorer's "Copy as path"); elsewhere the quote is a byte of
+// the name like any other.
+TEST(CommandLine, QuotedTypedWords) {
+  sandbox sb;
+  sb.put("my data.txt", "1 2\n3 4\n");
+  result r = sb.run("\"my data.txt\" \"out put\"\n");
+  if (e2e::windows) {
+    ref::run want = ref::whole("1 2\n3 4\n");
+    EXPECT_EQ(r.out, ref::console(want, "my data.txt"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(sb.get("out put.1"), want.files[0]);
+  } else {
+    EXPECT_NE(r.out.find(" Failed to open file: \"my \n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// A file dropped on the program is its first argument: FILE, with the
+// prefix asked for.
+TEST(CommandLine, DroppedFile) {
+  sandbox sb;
+  sb.put("dropped file.txt", "1 2\n3 4\n");
+  result r = sb.run("p\n", "", {sb.path("dropped file.txt")});
+  ref::settings how;
+  how.filegiven = true;
+  ref::run want = ref::whole("1 2\n3 4\n", how);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(sb.get("p.1"), want.files[0]);
+}
+
+}  // namespace

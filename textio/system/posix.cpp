@@ -97,6 +97,16 @@ std::vector<std::string> arguments(int argc, char** argv) {
   return a;
 }
 
+int openstdin(fileid& id) { return fdid(0, id) ? 0 : -1; }
+
+bool ownconsole() { return false; }
+
+void waitenter() {
+  int c;
+  while ((c = stdinbyte()) >= 0 && c != '\n') {
+  }
+}
+
 void quietsignals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

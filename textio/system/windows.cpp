@@ -184,6 +184,26 @@ std::vector<std::string> arguments(int, char**) {
   return a;
 }
 
+int openstdin(fileid& id) {
+  if (!fdid(0, id)) return -1;
+  // Data, not typed words: no CR LF to LF, no end at 0x1A.
+  ::_setmode(0, _O_BINARY);
+  return 0;
+}
+
+bool ownconsole() {
+  // The console's processes: this one alone when the console was made for
+  // it (a shell that started it would be one more).
+  DWORD ids[2];
+  return isconsole(0) && isconsole(1) && ::GetConsoleProcessList(ids, 2) == 1;
+}
+
+void waitenter() {
+  int c;
+  while ((c = stdinbyte()) >= 0 && c != '\n') {
+  }
+}
+
 void quietsignals() {
   // Windows raises no signal for a pipe whose reader left or a file-size
   // limit: the write fails and is reported.
