@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The double renderer (-d) against the exact decimal expansion, value for
 // value: the fast path as the program runs it, and again with the exact
-// comparison's windows widened so that most values take that way.
+// comparison's windows widened so that most values take that way; and the
+// column renderer against the fast path, in batches.
 //
 //   double_check ci             the edge cases and 2,000,000 generated values
 //   double_check random N [T]   N generated values (T threads, default 2)
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "exactrender.h"
+#include "textio/write/column.h"
 #include "textio/write/render.h"
 
 namespace {
@@ -46,7 +48,29 @@ std::string reference(double v) {
   return std::string(t, textio::putexact17(t, v));
 }
 
+// The column renderer (four values side by side) against putdouble value by
+// value, on a batch.
+void checkcol(const double* v, int n) {
+  static thread_local char a[512 * textio::dslotspan], b[512 * textio::dslotspan];
+  static thread_local unsigned char na[512], nb[512];
+  textio::putcol(v, n, a, na);
+  textio::putcol_slow(v, n, b, nb);
+  for (int i = 0; i < n; ++i) {
+    std::string x(a + i * textio::dslotspan, na[i]), y(b + i * textio::dslotspan, nb[i]);
+    if (x != y && mismatches.fetch_add(1) < 20)
+      std::printf("bits %016llx: column %s, putdouble %s\n",
+                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(v[i])), x.c_str(), y.c_str());
+  }
+}
+
+thread_local std::vector<double> batch;
+
 void check(double v) {
+  batch.push_back(v);
+  if (batch.size() == 509) {  // not a multiple of four: the tail's way too
+    checkcol(batch.data(), static_cast<int>(batch.size()));
+    batch.clear();
+  }
   char a[40], b[40];
   std::string want = reference(v);
   std::string fast(a, textio::putdouble(a, v));
@@ -120,6 +144,8 @@ void randomrun(std::uint64_t n, int threads) {
     pool.emplace_back([=] {
       std::uint64_t s = 0x9E3779B97F4A7C15ULL * (t + 1);
       for (std::uint64_t i = t; i < n; i += threads) check(generated(s, i));
+      checkcol(batch.data(), static_cast<int>(batch.size()));
+      batch.clear();
     });
   for (auto& th : pool) th.join();
 }
@@ -129,6 +155,8 @@ void randomrun(std::uint64_t n, int threads) {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "ci";
   edges();
+  checkcol(batch.data(), static_cast<int>(batch.size()));
+  batch.clear();
   if (mode == "ci") {
     randomrun(2000000, 1);
   } else if (mode == "random" && argc > 2) {

@@ -52,6 +52,18 @@ bool doubleatleast(std::uint64_t m, int e, int s, std::uint64_t q, int h);
 // fraction run out to 16 digits.
 char* putdspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
 
+// The eight digits of x < 10^8 as ASCII, the first in the lowest byte:
+// the halves side by side in 32-bit lanes, then their hundreds and their
+// tens split the same way (each lane's product stays in its lane).
+inline std::uint64_t ascii8(std::uint32_t x) {
+  std::uint64_t v = (x / 10000) | (std::uint64_t{x % 10000} << 32);
+  std::uint64_t h = ((v * 10486) >> 20) & 0x0000007F0000007FULL;  // lane / 100
+  v = h | ((v - h * 100) << 16);
+  std::uint64_t t = ((v * 103) >> 10) & 0x000F000F000F000FULL;  // lane / 10
+  v = t | ((v - t * 10) << 8);
+  return v + 0x3030303030303030ULL;
+}
+
 // d has 17 digits (10^16 <= d < 10^17, or 0 for zero): the first, the
 // point, the other sixteen, then the exponent: 23 bytes.
 inline char* putdigits17(char* p, std::uint64_t d, int e) {
@@ -60,15 +72,9 @@ inline char* putdigits17(char* p, std::uint64_t d, int e) {
   std::uint32_t first = hi / 100000000, mid = hi % 100000000;
   p[0] = static_cast<char>('0' + first);
   p[1] = '.';
-  auto put8 = [](char* q, std::uint32_t x) {
-    std::uint32_t a = x / 10000, b = x % 10000;
-    std::memcpy(q, &pairs[2 * (a / 100)], 2);
-    std::memcpy(q + 2, &pairs[2 * (a % 100)], 2);
-    std::memcpy(q + 4, &pairs[2 * (b / 100)], 2);
-    std::memcpy(q + 6, &pairs[2 * (b % 100)], 2);
-  };
-  put8(p + 2, mid);
-  put8(p + 10, lo);
+  std::uint64_t a = ascii8(mid), b = ascii8(lo);  // little-endian (textio/platform.h)
+  std::memcpy(p + 2, &a, 8);
+  std::memcpy(p + 10, &b, 8);
   std::memcpy(p + 18, &exptxt[8 * (e + expbias)], 5);
   return p + 23;
 }
