@@ -4,7 +4,8 @@
 # Debian's or Ubuntu's packages; does nothing when all is there.
 #
 #   ./setup.sh          the build: cmake, g++, make, pkg-config, libedit-dev
-#   ./setup.sh test     the build and the tests (adds libgtest-dev)
+#   ./setup.sh test     the build and the tests (adds libgtest-dev, and xz-utils
+#                       and GNU parallel for the README's recipes)
 #   ./setup.sh windows  the tests and the Windows cross build: mingw-w64
 #                       (POSIX threads), wine to run it, GoogleTest's sources
 #   ./setup.sh aarch64  the tests and the aarch64 Linux cross build:
@@ -18,7 +19,7 @@ has() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; 
 want="cmake g++ make pkg-config libedit-dev"
 case "$1" in
   "") ;;
-  test) want="$want libgtest-dev" ;;
+  test) want="$want libgtest-dev xz-utils parallel" ;;
   windows) want="$want libgtest-dev googletest g++-mingw-w64-x86-64-posix wine64 groff-base zip" ;;
   aarch64) want="$want libgtest-dev googletest g++-aarch64-linux-gnu qemu-user" ;;
   clang) want="$want libgtest-dev clang libclang-rt-14-dev" ;;

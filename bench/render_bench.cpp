@@ -52,8 +52,28 @@ static double nsper(const std::vector<float>& v, F f) {
   return best;
 }
 
+// The same for the double column renderer (-d).
+[[gnu::noinline]] static double dcolper(const std::vector<double>& v) {
+  static char slots[512 * textio::dslotspan];
+  static unsigned char len[512];
+  unsigned sink = 0;
+  double best = 1e30;
+  for (int rep = 0; rep < 5; ++rep) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i + 512 <= v.size(); i += 512) {
+      textio::putcol(v.data() + i, 512, slots, len);
+      sink += len[0] + static_cast<unsigned char>(slots[3]);
+    }
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    best = std::min(best, ns / static_cast<double>(v.size()));
+  }
+  if (sink == 1) std::printf(" ");
+  return best;
+}
+
 int main() {
   std::vector<float> v(1 << 20);
+  std::vector<double> dv(v.size());
   std::uint64_t s = 12345;
   for (auto& x : v) {  // data-like values: a few digits, exponents -3 to 5
     s = s * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -62,6 +82,7 @@ int main() {
     double p = 1;
     for (int i = 0; i < (e < 0 ? -e : e); ++i) p *= 10;
     x = static_cast<float>((s & 1 ? -1 : 1) * (e < 0 ? m / p : m * p));
+    dv[&x - v.data()] = (s & 1 ? -1 : 1) * (e < 0 ? m / p : m * p);
   }
   double a = nsper(v, [](char* b, float x) { return textio::putf(b, x); });
   double i = nsper(v, [](char* b, float x) { return textio::putfint(b, x); });
@@ -77,6 +98,7 @@ int main() {
                 l == inuse ? ", in use" : "");
   }
   std::printf("putcol_slow            %6.1f ns/value (putf value by value, the reference)\n", colper(v, textio::putcol_slow));
+  std::printf("putcol double           %6.1f ns/value (pieces of 512, -d)\n", dcolper(dv));
   std::printf("putfint (integer path) %6.1f ns/value\n", i);
   std::printf("putexact (exact path)  %6.1f ns/value\n", c);
   std::printf("snprintf(\"%%14.7e\")     %6.1f ns/value\n", d);

@@ -22,7 +22,9 @@
 # (beside from_chars) and per value rendered (beside to_chars and snprintf).
 # With UNHARDENED=1 a build without the hardening flags joins the rotation;
 # with PORTABLE=1 the portable build (-DDATAFAN_PORTABLE=ON: no SSE2 paths,
-# what ARM machines run), whose own ratio to stdio is printed.
+# what ARM machines run), whose own ratio to stdio is printed; with
+# DOUBLE=1 datafan -d (values kept in double precision), whose ratio to
+# datafan is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x /usr/bin/time ] || { echo "bench/run.sh needs GNU time: apt-get install time" >&2; exit 1; }
@@ -64,6 +66,8 @@ if [ "${PORTABLE:-0}" = 1 ]; then
   progs+=(portable)
 fi
 
+[ "${DOUBLE:-0}" = 1 ] && progs+=(double)
+
 mkdir -p "$data"
 mixes=("$mix")
 [ "$mix" = all ] && mapfile -t mixes < <(build-bench/bench/gen --list)
@@ -96,6 +100,7 @@ for ((i = 0; i < runs; i++)); do
       floor) build-bench/floor "$in" "$data/f" "${refs[@]}" ;;
       unhardened) build-bench-soft/datafan < <(printf '%s %s\n' "$in" "$data/u") > /dev/null ;;
       portable) build-bench-portable/datafan < <(printf '%s %s\n' "$in" "$data/o") > /dev/null ;;
+      double) build-bench/datafan -q -d "$in" "$data/d" > /dev/null ;;
       datafan.*) DATAFAN_SIMD=${p#datafan.} build-bench/datafan < <(printf '%s %s\n' "$in" "$data/o") > /dev/null ;;
     esac
     t=$(( ($(now) - t0) / 1000000 ))
@@ -124,8 +129,9 @@ done
 echo "median ratio datafan/floor: $(ratio datafan floor)x"
 [ "${UNHARDENED:-0}" = 1 ] && echo "median ratio datafan/unhardened: $(ratio datafan unhardened)x"
 [ "${PORTABLE:-0}" = 1 ] && echo "median ratio stdio/datafan, portable build: $(ratio stdio portable)x"
+[ "${DOUBLE:-0}" = 1 ] && echo "median ratio datafan -d/datafan: $(ratio double datafan)x"
 echo "datafan peak resident size: $(median "${rss[@]}") KiB"
-rm -f "$data"/o.* "$data"/b.* "$data"/f.* "$data"/u.* "$data"/ref.* "$data"/rss
+rm -f "$data"/o.* "$data"/d.* "$data"/b.* "$data"/f.* "$data"/u.* "$data"/ref.* "$data"/rss
 }
 for m in "${mixes[@]}"; do onemix "$m"; done
 if [ ${#mixes[@]} -gt 1 ]; then
@@ -136,4 +142,3 @@ if [ ${#mixes[@]} -gt 1 ]; then
 fi
 build-bench/bench/read_bench "${inputs[@]}"
 build-bench/bench/render_bench
-

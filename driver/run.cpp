@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver/options.h"
 #include "driver/prompt.h"
 #include "split/detect.h"
 #include "split/state.h"
@@ -21,8 +22,9 @@ using split::ncol;
 using textio::sys::fileid;
 
 // Opens the input for raw bytes; a directory counts as a failure to open.
-static bool openinput(fileid& id) {
-  int fd = textio::sys::openread(names[0].c_str(), id);
+// Standard input (FILE - on the command line) is read as it is.
+static bool openinput(fileid& id, bool standardinput) {
+  int fd = standardinput ? textio::sys::openstdin(id) : textio::sys::openread(names[0].c_str(), id);
   if (fd < 0) return false;
   textio::inopen(split::in, fd);
   return true;
@@ -122,39 +124,61 @@ static int stdinfailed() {
   return 1;
 }
 
-int run() {
+int run(const options& opt) {
   if (!setlevel()) return 1;
+  split::mode = {opt.quiet, opt.dbl, opt.lf};
+  bool quiet = opt.quiet;
   textio::wordinput words;
-  startediting(words);
-  std::printf("\n datafan   ver 1.0  Nov 3, 2006 ");
-  std::printf("\n by the datafan developers \n");
-  std::printf("\n This program is a conversion utility for a data file ");
-  std::printf("\n that has all of its data in either a single column or row.\n\n");
-  std::printf("\n\n Enter input filename:\n");
-  textio::readword(words, names[0]);
-  if (words.failed) return stdinfailed();
+#if defined(_WIN32)
+  words.quoted = true;
+#endif
+  // Words from the command line need no line editor.
+  if (!opt.hasfile || !opt.hasprefix) startediting(words);
+  if (!quiet) {
+    std::printf("\n datafan   ver 1.0  Nov 3, 2006 ");
+    std::printf("\n by the datafan developers \n");
+    std::printf("\n This program is a conversion utility for a data file ");
+    std::printf("\n that has all of its data in either a single column or row.\n\n");
+  }
+  if (opt.hasfile) {
+    names[0] = opt.file;
+  } else {
+    if (!quiet) std::printf("\n\n Enter input filename:\n");
+    textio::readword(words, names[0]);
+    if (words.failed) return stdinfailed();
+  }
 
   fileid input;
-  if (!openinput(input)) {
+  if (!openinput(input, opt.hasfile && opt.file == "-")) {
     std::printf(" Failed to open file: %s \n", names[0].c_str());
     return 1;
   }
-  std::printf(" File: %s opened. \n", names[0].c_str());
+  if (!quiet) std::printf(" File: %s opened. \n", names[0].c_str());
 
-  if (split::detect() != 0) return 1;
+  if (opt.columns) {
+    // A given count: nothing is read before the transfer.
+    ncol = opt.columns;
+    if (!quiet) std::printf("\n %lld columns given \n", static_cast<long long>(ncol));
+  } else if (split::detect() != 0) {
+    return 1;
+  }
 
-  std::printf("\n\n Enter output filename prefix: (example:  testdata )\n");
   std::string prefix;
-  // When the data come through standard input itself (a pipe named
-  // /dev/stdin), whatever follows there is data: a word taken from it
-  // would be a number lost. Standard input has then ended for the words.
-  fileid stdinid;
-  if (!(input.pipe && textio::sys::fdid(0, stdinid) && textio::sys::samefile(stdinid, input)))
-    textio::readword(words, prefix);
-  if (words.failed) return stdinfailed();
+  if (opt.hasprefix) {
+    prefix = opt.prefix;
+  } else {
+    if (!quiet) std::printf("\n\n Enter output filename prefix: (example:  testdata )\n");
+    // When the data come through standard input itself (a pipe named
+    // /dev/stdin), whatever follows there is data: a word taken from it
+    // would be a number lost. Standard input has then ended for the words.
+    fileid stdinid;
+    if (!(input.pipe && textio::sys::fdid(0, stdinid) && textio::sys::samefile(stdinid, input)))
+      textio::readword(words, prefix);
+    if (words.failed) return stdinfailed();
+  }
   if (makeoutputs(prefix, input) != 0) return 1;
 
-  std::printf("\n\n ncol=%lld \n", static_cast<long long>(ncol));
+  if (!quiet) std::printf("\n\n ncol=%lld \n", static_cast<long long>(ncol));
   return split::transfer();
 }
 

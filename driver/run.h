@@ -4,8 +4,11 @@
 
 namespace driver {
 
-// Banner, input name, detection, output prefix, output files, transfer.
-// Returns the exit status.
-int run();
+struct options;
+
+// Banner, input name, detection, output prefix, output files, transfer;
+// the words that the command line gave are not asked for. Returns the
+// exit status.
+int run(const options& opt);
 
 }  // namespace driver

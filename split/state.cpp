@@ -16,6 +16,7 @@ std::array<int, nslot> outfd = [] {
   return a;
 }();
 std::string names[nslot];
+settings mode;
 
 void saystopped() {
   char text[textio::failtextcap];

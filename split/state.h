@@ -28,5 +28,13 @@ extern std::string names[nslot];   // file names as typed or built
 // Says where the input's data stopped, at a token that is not a number:
 // its line and its first bytes as the last reading saw them.
 void saystopped();
+// How the run goes, from the command line; the dialogue keeps the
+// defaults. quiet: the console shows failures and the end-of-run reports
+// only; dbl: values stay in double precision, written with 17 digits; lf:
+// output lines end in LF alone.
+struct settings {
+  bool quiet = false, dbl = false, lf = false;
+};
+extern settings mode;
 
 }  // namespace split

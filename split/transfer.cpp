@@ -2,6 +2,7 @@
 #include "split/transfer.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "split/state.h"
 #include "textio/write/outbuf.h"
@@ -10,18 +11,27 @@
 
 namespace split {
 
-// Column store: column k (from 0 here) of block row r at k * MM + r.
+// Column store: column k (from 0 here) of block row r at k * MM + r; in
+// double precision when the run keeps it (the pages of the store that is
+// not used are never touched).
 static float store[storecols * MM];
+static double dstore[storecols * MM];
+
+// The renderer's slot span for a value type.
+template <class T>
+constexpr int spanof = std::is_same_v<T, double> ? textio::dslotspan : textio::slotspan;
+template <class T>
+constexpr int linemaxof = std::is_same_v<T, double> ? textio::dlinemax : textio::linemax;
 
 // Column 1 rendered once a block and copied into every file's lines.
-static char c1txt[MM * textio::slotspan];
+static char c1txt[MM * textio::dslotspan];
 static unsigned char c1len[MM];
 
 // A file's column rendered a piece at a time (the renderer goes several
 // values a step), the piece's texts kept in the first-level cache until its
 // lines are built.
 constexpr int piece = 512;
-static char vtxt[piece * textio::slotspan];
+static char vtxt[piece * textio::dslotspan];
 static unsigned char vlen[piece];
 
 static textio::outbuf out;
@@ -35,7 +45,8 @@ constexpr int batch = 1024;
 static double got[batch];
 
 // Reads up to MM whole rows into the store; returns the count.
-static std::int32_t readblock() {
+template <class T>
+static std::int32_t readblock(T* store) {
   std::int32_t r = 0, k = 0;  // the next number's row and column
   while (r < MM) {
     // No more than the block's remaining numbers: reading stops after its
@@ -45,14 +56,14 @@ static std::int32_t readblock() {
     int n = 0;
     int res = textio::readmany(in, got, want, n);
     for (int i = 0; i < n; ++i) {
-      store[k * MM + r] = static_cast<float>(got[i]);  // round to nearest, ties to even
+      store[k * MM + r] = static_cast<T>(got[i]);  // round to nearest, ties to even
       if (++k == ncol) {
         k = 0;
         ++r;
       }
     }
     if (res < 1) {
-      std::printf(" iflag=999 ");
+      if (!mode.quiet) std::printf(" iflag=999 ");
       iflag = 999;
       cut = k;
       stop = res;
@@ -66,25 +77,27 @@ static std::int32_t readblock() {
 // bytes: a run of lines that surely fits below outcap goes without a
 // check a line (and without the call on the line loop's path, which would
 // keep its pointers out of registers).
-static bool writefile(int i, std::int32_t rows) {
-  const float* col = store + i * MM;
+template <class T>
+static bool writefile(const T* store, int i, std::int32_t rows) {
+  constexpr int span = spanof<T>;
+  const textio::lineend eol = mode.lf ? textio::lfonly : textio::crlf;
+  const T* col = store + i * MM;
   out.fd = outfd[i];
   char* p = out.buf;
   for (std::int32_t r0 = 0; r0 < rows; r0 += piece) {
     int n = rows - r0 < piece ? static_cast<int>(rows - r0) : piece;
     textio::putcol(col + r0, n, vtxt, vlen);
-    const char* a = c1txt + r0 * textio::slotspan;
+    const char* a = c1txt + r0 * span;
     const unsigned char* na = c1len + r0;
     for (int r = 0; r < n;) {
-      std::size_t fit = (textio::outcap - static_cast<std::size_t>(p - out.buf)) / textio::linemax;
+      std::size_t fit = (textio::outcap - static_cast<std::size_t>(p - out.buf)) / linemaxof<T>;
       if (fit == 0) {
         if (!textio::outflush(out, p)) return false;
         p = out.buf;
         continue;
       }
       int end = fit < static_cast<std::size_t>(n - r) ? r + static_cast<int>(fit) : n;
-      for (; r < end; ++r)
-        p = textio::putpair(p, a + r * textio::slotspan, na[r], vtxt + r * textio::slotspan, vlen[r]);
+      for (; r < end; ++r) p = textio::putpair<span>(p, a + r * span, na[r], vtxt + r * span, vlen[r], eol);
     }
   }
   if (!textio::outflush(out, p)) return false;
@@ -98,10 +111,11 @@ static bool writefile(int i, std::int32_t rows) {
 
 // Appends the block's rows to every output file in turn, column 1 rendered
 // once for all of them.
-static bool writeblock(std::int32_t rows) {
+template <class T>
+static bool writeblock(const T* store, std::int32_t rows) {
   textio::putcol(store, rows, c1txt, c1len);
   for (int i = 1; i < ncol; ++i) {
-    if (!writefile(i, rows)) {
+    if (!writefile(store, i, rows)) {
       std::printf(" Failed to write file: %s \n", names[i].c_str());
       return false;
     }
@@ -109,17 +123,24 @@ static bool writeblock(std::int32_t rows) {
   return true;
 }
 
+// One block: read, then write.
+static bool moveblock() {
+  if (mode.dbl) return writeblock(dstore, readblock(dstore));
+  return writeblock(store, readblock(store));
+}
+
 int transfer() {
   iflag = 0;
   cut = 0;
   stop = -1;
   for (std::int32_t blk = 0; iflag == 0; ++blk) {
-    std::printf("\n %lld ", static_cast<long long>(blk));
-    std::printf("\n MM=%lld  ncol=%lld \n", static_cast<long long>(MM), static_cast<long long>(ncol));
-    std::int32_t rows = readblock();
-    if (!writeblock(rows)) return 1;
+    if (!mode.quiet) {
+      std::printf("\n %lld ", static_cast<long long>(blk));
+      std::printf("\n MM=%lld  ncol=%lld \n", static_cast<long long>(MM), static_cast<long long>(ncol));
+    }
+    if (!moveblock()) return 1;
   }
-  std::printf("\n");
+  if (!mode.quiet) std::printf("\n");
   int status = 0;
   if (cut > 0) {
     std::printf(" Incomplete last row: %lld of %lld numbers not written \n", static_cast<long long>(cut),

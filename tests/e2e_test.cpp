@@ -504,16 +504,4 @@ TEST(Run, UnknownLevelRefused) {
   }
 }
 
-TEST(Run, ArgumentsChangeNothing) {
-  sandbox sb, sb2;
-  sb.put("d", "1 2\n3 4\n");
-  sb2.put("d", "1 2\n3 4\n");
-  result a = sb.run("d p\n");
-  result b = sb2.run("d p\n", "", {"--help", "-o", "other", "d"});
-  EXPECT_EQ(a.out, b.out);
-  EXPECT_EQ(b.status, 0);
-  EXPECT_EQ(sb2.get("p.1"), sb.get("p.1"));
-  EXPECT_FALSE(sb2.exists("other"));
-}
-
 }  // namespace

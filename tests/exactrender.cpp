@@ -9,6 +9,7 @@
 // on the 9th. Slow, exact and simple: it serves values that no float
 // holds, and it is the reference that the float path is checked against.
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -36,9 +37,11 @@ static int mulsmall(std::uint32_t* n, int len, std::uint32_t f) {
   return len;
 }
 
-char* putexact(char* p, double v) {
+// The decimal digits of a finite nonzero double's magnitude, most
+// significant first, at least 18 of them (zeros appended), and the
+// exponent of the first; returns how many came from the value.
+static int expand(double v, char* dg, int& E) {
   std::uint64_t b = std::bit_cast<std::uint64_t>(v);
-  bool neg = b >> 63;
   unsigned ex = static_cast<unsigned>(b >> 52) & 0x7FF;
   std::uint64_t m = b & ((std::uint64_t{1} << 52) - 1);
   int e;
@@ -65,7 +68,6 @@ char* putexact(char* p, double v) {
   }
 
   // Digits, most significant first.
-  char dg[xlimbs * 9 + 1];
   int nd = 0;
   for (std::uint32_t x = n[len - 1]; x; x /= 10) dg[nd++] = static_cast<char>('0' + x % 10);
   for (int i = 0, j = nd - 1; i < j; ++i, --j) {
@@ -78,11 +80,49 @@ char* putexact(char* p, double v) {
     for (int i = 8; i >= 0; --i, x /= 10) dg[nd + i] = static_cast<char>('0' + x % 10);
     nd += 9;
   }
-  int E = nd - 1 - shift;
+  E = nd - 1 - shift;
+  for (int i = nd; i < 18; ++i) dg[i] = '0';
+  return nd;
+}
+
+// Rounds the digits half-up to keep digits on the next one. A carry out of
+// the first digit leaves 1 and zeros, one decade higher.
+static void roundat(char* dg, int keep, int& E) {
+  if (dg[keep] < '5') return;
+  int i = keep - 1;
+  while (i >= 0 && dg[i] == '9') dg[i--] = '0';
+  if (i >= 0) {
+    ++dg[i];
+  } else {
+    dg[0] = '1';
+    ++E;
+  }
+}
+
+char* putexact17(char* p, double v) {
+  char dg[xlimbs * 9 + 20];
+  int E;
+  expand(v, dg, E);
+  roundat(dg, 17, E);
+  if (std::signbit(v)) *p++ = '-';
+  *p++ = dg[0];
+  *p++ = '.';
+  for (int i = 1; i < 17; ++i) *p++ = dg[i];
+  int a = E < 0 ? -E : E;  // at most 324
+  const char ex[5] = {'e', E < 0 ? '-' : '+', static_cast<char>('0' + a / 100), static_cast<char>('0' + a / 10 % 10),
+                      static_cast<char>('0' + a % 10)};
+  for (char c : ex) *p++ = c;
+  return p;
+}
+
+char* putexact(char* p, double v) {
+  bool neg = std::signbit(v);
+  char dg[xlimbs * 9 + 20];
+  int E;
+  int nd = expand(v, dg, E);
 
   // Round to 17 digits on the 18th, then to 8 on the 9th, both half-up.
   // A carry out of the first digit leaves 1 and zeros, one decade higher.
-  for (int i = nd; i < 17; ++i) dg[i] = '0';
   for (int keep : {17, 8}) {
     if ((keep == 8 || nd > 17) && dg[keep] >= '5') {  // no 18th digit: nothing to round
       int i = keep - 1;

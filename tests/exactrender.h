@@ -12,4 +12,8 @@ char* putd(char* p, double v);
 // The exact general path for a finite, nonzero double.
 char* putexact(char* p, double v);
 
+// A finite, nonzero double with 17 significant digits, "%23.16e"'s shape
+// (23 or 24 bytes): the first rounding alone.
+char* putexact17(char* p, double v);
+
 }  // namespace textio

@@ -89,14 +89,27 @@ std::string render(float f) {
   return std::string(t, textio::putexact(t, static_cast<double>(f)));
 }
 
-run whole(const std::string& d) {
+std::string renderd(double v) {
+  std::uint64_t b = std::bit_cast<std::uint64_t>(v);
+  std::string sign = b >> 63 ? "-" : "";
+  if ((b & ~(std::uint64_t{1} << 63)) == 0x7FF0000000000000ULL) return sign + "1.#INF000000000000e+000";
+  if ((b & ~(std::uint64_t{1} << 63)) == 0) return "0.0000000000000000e+000";
+  char t[40];
+  return std::string(t, textio::putexact17(t, v));
+}
+
+run whole(const std::string& d, const settings& how) {
   run r;
+  if (how.columns) {
+    r.ncol = how.columns;
+    r.detecttext = "\n " + std::to_string(r.ncol) + " columns given \n";
+  }
   reader in{d};
   // Detection: the numbers before the first reading that yields none.
   std::vector<double> w;
   int last = 1;
   double v;
-  while (w.size() < 2000 && (last = in.read(v)) == 1) w.push_back(v);
+  while (!how.columns && w.size() < 2000 && (last = in.read(v)) == 1) w.push_back(v);
   r.detectend = in.pos;
   int top = static_cast<int>(w.size()) - 1 < 1997 ? static_cast<int>(w.size()) - 1 : 1997;
   for (int j = 2; j <= 79 && j <= top && !r.ncol; ++j) {
@@ -110,11 +123,11 @@ run whole(const std::string& d) {
     r.status = 1;
     return r;
   }
-  r.detecttext = "\n " + std::to_string(r.ncol) + " columns detected \n";
+  if (!how.columns) r.detecttext = "\n " + std::to_string(r.ncol) + " columns detected \n";
 
   // Transfer, from the first byte again: whole rows only.
   reader again{d};
-  std::vector<float> row(r.ncol);
+  std::vector<double> row(r.ncol);  // each value as the store holds it
   r.files.assign(r.ncol - 1, "");
   std::string& t = r.transfertext;
   long cut = 0;
@@ -128,29 +141,33 @@ run whole(const std::string& d) {
           cut = k;
           break;
         }
-        row[k] = static_cast<float>(v);
+        row[k] = how.dbl ? v : static_cast<double>(static_cast<float>(v));
       }
       if (stop != 1) break;
-      for (int i = 1; i < r.ncol; ++i) r.files[i - 1] += render(row[0]) + " " + render(row[i]) + "\r\n";
+      auto text = [&](double x) { return how.dbl ? renderd(x) : render(static_cast<float>(x)); };
+      for (int i = 1; i < r.ncol; ++i) r.files[i - 1] += text(row[0]) + " " + text(row[i]) + (how.lf ? "\n" : "\r\n");
     }
   }
   t += "\n";
-  if (cut) t += " Incomplete last row: " + std::to_string(cut) + " of " + std::to_string(r.ncol) + " numbers not written \n";
-  if (stop == 0) t += stopped(again);
+  if (cut) r.reports += " Incomplete last row: " + std::to_string(cut) + " of " + std::to_string(r.ncol) + " numbers not written \n";
+  if (stop == 0) r.reports += stopped(again);
+  t += r.reports;
   r.status = cut || stop == 0;
   return r;
 }
 
-std::string console(const run& r, const std::string& name) {
+std::string console(const run& r, const std::string& name, const settings& how) {
+  if (how.quiet) return r.ncol ? r.reports : r.detecttext;  // only failures and the reports
   std::string s =
       "\n datafan   ver 1.0  Nov 3, 2006 \n by the datafan developers \n"
       "\n This program is a conversion utility for a data file "
-      "\n that has all of its data in either a single column or row.\n\n"
-      "\n\n Enter input filename:\n File: " +
-      name + " opened. \n" + r.detecttext;
-  if (r.ncol)
-    s += "\n\n Enter output filename prefix: (example:  testdata )\n\n\n ncol=" + std::to_string(r.ncol) + " \n" +
-         r.transfertext;
+      "\n that has all of its data in either a single column or row.\n\n";
+  if (!how.filegiven) s += "\n\n Enter input filename:\n";
+  s += " File: " + name + " opened. \n" + r.detecttext;
+  if (r.ncol) {
+    if (!how.prefixgiven) s += "\n\n Enter output filename prefix: (example:  testdata )\n";
+    s += "\n\n ncol=" + std::to_string(r.ncol) + " \n" + r.transfertext;
+  }
   return s;
 }
 

@@ -30,20 +30,33 @@ std::string stopped(const reader& r);
 // The value text, exactly: specials, zeros, then the exact decimal path.
 std::string render(float f);
 
+// The same for a double kept whole: 17 digits, "%23.16e"'s shape.
+std::string renderd(double v);
+
+// What the command line changes: a given column count, values kept in
+// double precision, LF line ends, a quiet console; and which words it
+// gave (their prompts are then not shown).
+struct settings {
+  int columns = 0;
+  bool dbl = false, lf = false, quiet = false;
+  bool filegiven = false, prefixgiven = false;
+};
+
 struct run {
   int ncol = 0;
   std::string detecttext;     // what the detection prints
   std::string transfertext;   // what the block transfer prints (ncol > 0)
+  std::string reports;        // its end-of-run reports alone (in transfertext too)
   std::vector<std::string> files;  // output file i at files[i - 1]
   int status = 0;
   std::size_t detectend = 0;  // bytes the detection took
 };
 
 // The run on input bytes d.
-run whole(const std::string& d);
+run whole(const std::string& d, const settings& how = {});
 
 // The console of the real executable answered with name and prefix, when
 // the input opens.
-std::string console(const run& r, const std::string& name);
+std::string console(const run& r, const std::string& name, const settings& how = {});
 
 }  // namespace ref

@@ -154,3 +154,43 @@ TEST(LineFormat, AnyDoubleMatchesExactDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string textd(double v) {
+  char b[textio::dvalmax + 1];
+  return std::string(b, textio::putdouble(b, v));
+}
+
+// Values kept in double precision (-d): 17 digits, half-up on the exact
+// value, the float format's exponents and special texts.
+TEST(LineFormat, DoublePrecision) {
+  struct row {
+    double v;
+    const char* want;
+  } rows[] = {
+      {1, "1.0000000000000000e+000"},
+      {-1, "-1.0000000000000000e+000"},
+      {0.1, "1.0000000000000001e-001"},            // 0.1000000000000000055...
+      {1e23, "9.9999999999999992e+022"},           // 99999999999999991611392
+      {1000000000000000.25, "1.0000000000000003e+015"},  // an 18th digit of exactly 5 rounds up
+      {1700000000.123456, "1.7000000001234560e+009"},
+      {4.9406564584124654e-324, "4.9406564584124654e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {0.0, "0.0000000000000000e+000"},
+      {-0.0, "0.0000000000000000e+000"},
+      {INFINITY, "1.#INF000000000000e+000"},
+      {-INFINITY, "-1.#INF000000000000e+000"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(textd(r.v), r.want) << r.v;
+
+  // A line of two such values, with LF alone.
+  char sa[textio::dslotspan], sb[textio::dslotspan];
+  int na = static_cast<int>(textio::putdouble(sa, 0.5) - sa);
+  int nb = static_cast<int>(textio::putdouble(sb, -2.25) - sb);
+  char buf[textio::dlinemax + textio::dslotspan];
+  EXPECT_EQ(std::string(buf, textio::putpair<textio::dslotspan>(buf, sa, na, sb, nb, textio::lfonly)),
+            "5.0000000000000000e-001 -2.2500000000000000e+000\n");
+}
+
+}  // namespace

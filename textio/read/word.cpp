@@ -54,6 +54,12 @@ int readword(wordinput& in, std::string& w) {
   while (c != EOF && isws(static_cast<unsigned char>(c)));
   if (c == EOF) return -1;
   w.clear();
+  if (in.quoted && c == '"') {
+    while ((c = next(in)) != EOF && c != '"' && c != '\n') w.push_back(static_cast<char>(c));
+    if (c == '\n') giveback(in, c);
+    if (std::size_t z = w.find('\0'); z != std::string::npos) w.resize(z);
+    return 1;
+  }
   do {
     w.push_back(static_cast<char>(c));
     c = next(in);

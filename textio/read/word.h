@@ -23,6 +23,10 @@ struct wordinput {
   int redirected = -1;      // standard input is no terminal: 1, 0, or -1 not yet asked
   bool ended = false;
   bool failed = false;      // a read of standard input failed (it then ends)
+  // A word that starts with '"' runs to the next '"' or the line's end,
+  // blanks included, without the quotes (Windows, where Explorer's "Copy
+  // as path" quotes every name).
+  bool quoted = false;
 };
 
 // Skips white space, then takes bytes up to the next white space. The word

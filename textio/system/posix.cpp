@@ -117,6 +117,22 @@ int stdinbyte() {
   return got == 1 ? c : got == 0 ? -1 : stdinfailed;
 }
 
+std::vector<std::string> arguments(int argc, char** argv) {
+  std::vector<std::string> a;
+  for (int i = 1; i < argc; ++i) a.emplace_back(argv[i]);
+  return a;
+}
+
+int openstdin(fileid& id) { return fdid(0, id) ? 0 : -1; }
+
+bool ownconsole() { return false; }
+
+void waitenter() {
+  int c;
+  while ((c = stdinbyte()) >= 0 && c != '\n') {
+  }
+}
+
 void quietsignals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

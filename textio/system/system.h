@@ -32,6 +32,10 @@ inline bool samefile(const fileid& a, const fileid& b) {
 // opened or is a directory.
 int openread(const char* name, fileid& id);
 
+// Standard input as the data file: its descriptor (0), read as raw bytes
+// from now on; -1 when it is not open.
+int openstdin(fileid& id);
+
 // Opens a file for writing, creating it when it does not exist, without
 // emptying it; -1 when that fails. created: whether this call made it. On
 // Windows a device (a reserved name such as AUX, COM1 or NUL, with any
@@ -85,6 +89,18 @@ bool isterminal(int fd);
 // is not ready (non-blocking, nothing there yet) is waited for.
 constexpr int stdinfailed = -2;
 int stdinbyte();
+
+// The command-line arguments after the program's name, as bytes: on
+// Windows from the wide command line, in UTF-8.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// Windows: whether the console window was opened for this run alone (the
+// program was started from Explorer, or a file was dropped on it), so that
+// it would close, the messages unread, as the run ends. Elsewhere false.
+bool ownconsole();
+
+// Waits for a line of typed input (Enter), or the input's end.
+void waitenter();
 
 // Signals that would end the run in silence (a pipe whose reader left, a
 // file-size limit) are ignored: the write fails instead, and is reported.

@@ -19,6 +19,7 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cerrno>
 #include <climits>
@@ -221,6 +222,46 @@ int stdinbyte() {
   if (got == 1) return c;
   if (got == 0 || ::GetLastError() == ERROR_BROKEN_PIPE) return -1;
   return stdinfailed;
+}
+
+// The wide command line, split as the C runtime splits it, in the code
+// page that widen() takes names in: the console's when standard input is a
+// console (so that the console shows them as typed there), else UTF-8.
+std::vector<std::string> arguments(int, char**) {
+  std::vector<std::string> a;
+  int n = 0;
+  LPWSTR* w = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  if (!w) return a;
+  UINT page = isconsole(0) ? ::GetConsoleCP() : CP_UTF8;
+  for (int i = 1; i < n; ++i) {
+    int len = ::WideCharToMultiByte(page, 0, w[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string s(len > 0 ? static_cast<std::size_t>(len) : 1, '\0');
+    if (len > 0) ::WideCharToMultiByte(page, 0, w[i], -1, s.data(), len, nullptr, nullptr);
+    s.resize(std::strlen(s.c_str()));
+    a.push_back(std::move(s));
+  }
+  ::LocalFree(w);
+  return a;
+}
+
+int openstdin(fileid& id) {
+  if (!fdid(0, id)) return -1;
+  // Data, not typed words: no CR LF to LF, no end at 0x1A.
+  ::_setmode(0, _O_BINARY);
+  return 0;
+}
+
+bool ownconsole() {
+  // The console's processes: this one alone when the console was made for
+  // it (a shell that started it would be one more).
+  DWORD ids[2];
+  return isconsole(0) && isconsole(1) && ::GetConsoleProcessList(ids, 2) == 1;
+}
+
+void waitenter() {
+  int c;
+  while ((c = stdinbyte()) >= 0 && c != '\n') {
+  }
 }
 
 void quietsignals() {

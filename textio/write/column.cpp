@@ -14,6 +14,13 @@ void putcol_slow(const float* v, int n, char* slots, unsigned char* len) {
   }
 }
 
+void putcol_slow(const double* v, int n, char* slots, unsigned char* len) {
+  for (int i = 0; i < n; ++i) {
+    char* s = slots + i * dslotspan;
+    len[i] = static_cast<unsigned char>(putdouble(s, v[i]) - s);
+  }
+}
+
 void putcol(const float* v, int n, char* slots, unsigned char* len) {
   switch (kernelsnow().column) {
 #if DATAFAN_X86LEVELS

@@ -19,6 +19,14 @@ static_assert(slotspan >= valmax, "a slot holds the longest value");
 // in plain integers.
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 
+// Double-precision values in slots of dslotspan bytes: the texts
+// putdouble gives, four values side by side (column_double.cpp); and value
+// by value through putdouble, its reference.
+constexpr int dslotspan = 32;
+static_assert(dslotspan >= dvalmax, "a slot holds the longest value");
+void putcol(const double* v, int n, char* slots, unsigned char* len);
+void putcol_slow(const double* v, int n, char* slots, unsigned char* len);
+
 // Value by value through putf: the reference of the others.
 void putcol_slow(const float* v, int n, char* slots, unsigned char* len);
 

@@ -19,22 +19,34 @@ constexpr std::size_t outcap = std::size_t{1} << 20;
 #endif
 static_assert(outcap >= linemax, "a line fits the buffer");
 
-// The line's end: CR LF, whatever the platform.
-inline char* puteol(char* p) {
-  p[0] = '\r';
-  p[1] = '\n';
-  return p + 2;
+// The line's end: CR LF, whatever the platform; LF alone on request.
+struct lineend {
+  char bytes[2];
+  int len;
+};
+inline constexpr lineend crlf{{'\r', '\n'}, 2};
+inline constexpr lineend lfonly{{'\n', '\n'}, 1};
+
+inline char* puteol(char* p, lineend eol = crlf) {
+  std::memcpy(p, eol.bytes, 2);
+  return p + eol.len;
 }
 
-// One output line from two rendered values (textio/write/column.h's slots):
-// the first value's text (na bytes of the slot at a), one blank, the
-// second's (nb bytes at b), the line's end. Each slot is moved whole.
-inline char* putpair(char* p, const char* a, int na, const char* b, int nb) {
-  std::memcpy(p, a, slotspan);
+// Longest line of double-precision values.
+constexpr int dlinemax = 2 * dvalmax + 3;
+static_assert(outcap >= dlinemax, "a line fits the buffer");
+
+// One output line from two rendered values (textio/write/column.h's slots
+// of span bytes): the first value's text (na bytes of the slot at a), one
+// blank, the second's (nb bytes at b), the line's end. Each slot is moved
+// whole.
+template <int span = slotspan>
+inline char* putpair(char* p, const char* a, int na, const char* b, int nb, lineend eol = crlf) {
+  std::memcpy(p, a, span);
   p += na;
   *p++ = ' ';
-  std::memcpy(p, b, slotspan);
-  return puteol(p + nb);
+  std::memcpy(p, b, span);
+  return puteol(p + nb, eol);
 }
 
 // Meant for static storage: no member initializers, so that the zeroed
@@ -42,7 +54,7 @@ inline char* putpair(char* p, const char* a, int na, const char* b, int nb) {
 struct outbuf {
   int fd;  // set by the writer before each use
   // Room past outcap for the line that crosses it and the slot's over-move.
-  alignas(64) char buf[outcap + linemax + slotspan];
+  alignas(64) char buf[outcap + dlinemax + dslotspan];
 };
 
 // Writes the buffer's bytes up to end to its descriptor, every write

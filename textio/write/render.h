@@ -26,3 +26,4 @@ char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
 }  // namespace textio
 
 #include "textio/write/putf.h"
+#include "textio/write/putdouble.h"
