@@ -40,9 +40,7 @@ int detect() {
     if (res == 0) saystopped();
     return 1;
   }
-  if (!mode.quiet) std::printf("
- %lld columns detected 
-", static_cast<long long>(ncol));
+  if (!mode.quiet) std::printf("\n %lld columns detected \n", static_cast<long long>(ncol));
   if (!textio::inrewind(in)) {
     std::printf(" Failed to rewind file: %s \n", names[0].c_str());
     return 1;

@@ -121,20 +121,10 @@ char* putexact(char* p, double v) {
   int E;
   int nd = expand(v, dg, E);
 
-  // Round to 17 digits on the 18th, then to 8 on the 9th, both half-up.
-  // A carry out of the first digit leaves 1 and zeros, one decade higher.
-  for (int keep : {17, 8}) {
-    if ((keep == 8 || nd > 17) && dg[keep] >= '5') {  // no 18th digit: nothing to round
-      int i = keep - 1;
-      while (i >= 0 && dg[i] == '9') dg[i--] = '0';
-      if (i >= 0) {
-        ++dg[i];
-      } else {
-        dg[0] = '1';
-        ++E;
-      }
-    }
-  }
+  // Round to 17 digits on the 18th (where there is one), then to 8 on the
+  // 9th, both half-up.
+  if (nd > 17) roundat(dg, 17, E);
+  roundat(dg, 8, E);
   unsigned q = 0;
   for (int i = 0; i < 8; ++i) q = q * 10 + static_cast<unsigned>(dg[i] - '0');
   if (neg) *p++ = '-';
