@@ -48,16 +48,16 @@ std::uint64_t readings = 0, mismatches = 0;
 
 // One file of input, read by the block reader (fast) and the byte path
 // (slow), each through its own descriptor.
-struct pair {
+struct streampair {
   e2e::tempfile file;
   const std::string& bytes;
   std::unique_ptr<textio::instream> fast = std::make_unique<textio::instream>();
   std::unique_ptr<textio::instream> slow = std::make_unique<textio::instream>();
-  explicit pair(const std::string& b) : file(b), bytes(b) {
+  explicit streampair(const std::string& b) : file(b), bytes(b) {
     textio::inopen(*fast, file.openread());
     textio::inopen(*slow, file.openread());
   }
-  ~pair() {
+  ~streampair() {
     textio::sys::closefile(fast->fd);
     textio::sys::closefile(slow->fd);
   }
@@ -81,7 +81,7 @@ void stepover(textio::instream& s) {
   if (s.pos < s.len) ++s.pos;
 }
 
-void mismatch(const pair& p, const char* what, std::int64_t at, const std::string& detail) {
+void mismatch(const streampair& p, const char* what, std::int64_t at, const std::string& detail) {
   if (++mismatches > 10) return;
   std::int64_t from = at > 24 ? at - 24 : 0;
   std::string around = p.bytes.substr(static_cast<std::size_t>(from), 72);
@@ -93,7 +93,7 @@ void mismatch(const pair& p, const char* what, std::int64_t at, const std::strin
 
 // The fast batch's results against the slow one's: count, result, each
 // value's bits, and where each stream stands. False on a mismatch.
-bool same(const pair& p, const char* what, std::int64_t start, int ra, int gota, const double* va, int rb, int gotb,
+bool same(const streampair& p, const char* what, std::int64_t start, int ra, int gota, const double* va, int rb, int gotb,
           const double* vb) {
   readings += static_cast<std::uint64_t>(gotb) + 1;
   char d[160];
@@ -117,7 +117,7 @@ bool same(const pair& p, const char* what, std::int64_t start, int ra, int gota,
   return true;
 }
 
-bool samelines(const pair& p, const char* what) {
+bool samelines(const streampair& p, const char* what) {
   if (textio::lineofpos(*p.fast) == textio::lineofpos(*p.slow)) return true;
   mismatch(p, what, offset(*p.fast), "a different line");
   return false;
@@ -127,7 +127,7 @@ bool samelines(const pair& p, const char* what) {
 // against the byte path, a batch at a time.
 template <class Sizes>
 void readall(const std::string& bytes, const char* what, Sizes next) {
-  pair p(bytes);
+  streampair p(bytes);
   static double va[4096], vb[4096];
   for (;;) {
     int n = next();
@@ -232,7 +232,7 @@ void shapes(int stride) {
           tokens += static_cast<std::uint64_t>(copies);
         }
     }
-    pair p(bytes);
+    streampair p(bytes);
     static double va[16], vb[16];
     for (std::size_t cell = 0; cell < cellstart.size(); ++cell) {
       moveto(*p.fast, cellstart[cell]);
