@@ -215,7 +215,7 @@ template <class L>
   if (iend > 32 || !wsbyte[q[iend]] || nint + nfrac == 0 || nint + nfrac > 19 || iend - i5 > 4) return false;
   std::uint64_t w = digits19(q + sg, nint) * pow10u[nfrac] + digits19(q + i1 + 1, nfrac);
   std::int32_t x = static_cast<std::int32_t>(digits4(q + i5, iend - i5));
-  std::int32_t e = (es & (c4 == '-') ? -x : x) - nfrac;
+  std::int32_t e = ((es & (c4 == '-')) ? -x : x) - nfrac;
   std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
   std::uint64_t neg = c0 == '-';
   len = iend;
