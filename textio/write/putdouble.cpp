@@ -73,19 +73,5 @@ bool doubleatleast(std::uint64_t m, int e, int s, std::uint64_t q, int h) {
   return notbelow(a, b);
 }
 
-char* putdspecial(char* p, bool neg, bool nan, bool quiet, bool deflt) {
-  const char* t;
-  if (!nan)
-    t = "1.#INF000000000000e+000";
-  else if (!quiet)
-    t = "1.#SNAN00000000000e+000";
-  else if (neg && deflt)
-    t = "1.#IND000000000000e+000";
-  else
-    t = "1.#QNAN00000000000e+000";
-  if (neg) *p++ = '-';
-  std::memcpy(p, t, 23);
-  return p + 23;
-}
 
 }  // namespace textio

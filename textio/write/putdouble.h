@@ -48,10 +48,6 @@ constexpr int dvalmax = 24;
 // Whether m * 2^e * 10^s >= q / 2^h, in exact integer arithmetic.
 bool doubleatleast(std::uint64_t m, int e, int s, std::uint64_t q, int h);
 
-// Texts for an infinity or a not-a-number value: the float's texts with the
-// fraction run out to 16 digits.
-char* putdspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
-
 // The eight digits of x < 10^8 as ASCII, the first in the lowest byte:
 // the halves side by side in 32-bit lanes, then their hundreds and their
 // tens split the same way (each lane's product stays in its lane).
@@ -90,7 +86,7 @@ inline char* putdouble(char* p, double v, std::uint64_t near = dnear) {
   bool neg = bits >> 63;
   unsigned ex = static_cast<unsigned>(mag >> 52);
   if (ex == 0x7FF)
-    return putdspecial(p, neg, frac != 0, (frac >> 51) & 1, frac == std::uint64_t{1} << 51);
+    return putspecial(p, neg, frac != 0, (frac >> 51) & 1, frac == std::uint64_t{1} << 51, 16);
   if (mag == 0) return putdigits17(p, 0, 0);  // either zero: no sign
   std::uint64_t m = ex ? frac | (std::uint64_t{1} << 52) : frac;
   int e = ex ? static_cast<int>(ex) - 1075 : -1074;

@@ -7,19 +7,17 @@
 
 namespace textio {
 
-char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt) {
-  const char* t;
-  if (!nan)
-    t = "1.#INF000e+000";
-  else if (!quiet)
-    t = "1.#SNAN00e+000";
-  else if (neg && deflt)
-    t = "1.#IND000e+000";
-  else
-    t = "1.#QNAN00e+000";
+char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt, int width) {
+  const char* t = !nan ? "#INF" : !quiet ? "#SNAN" : neg && deflt ? "#IND" : "#QNAN";
+  std::size_t n = std::strlen(t);
   if (neg) *p++ = '-';
-  std::memcpy(p, t, 14);
-  return p + 14;
+  *p++ = '1';
+  *p++ = '.';
+  std::memcpy(p, t, n);
+  std::memset(p + n, '0', static_cast<std::size_t>(width) - n);
+  p += width;
+  std::memcpy(p, "e+000", 5);
+  return p + 5;
 }
 
 }  // namespace textio

@@ -20,8 +20,10 @@ inline char* putf(char* p, float f);
 // near a tie, and its reference.
 char* putfint(char* p, float f);
 
-// Texts for an infinity or a not-a-number value, from its class bits.
-char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt);
+// Texts for an infinity or a not-a-number value, from its class bits, its
+// name and zeros width characters after "1." ("1.#INF000e+000"; 16 for
+// the double-precision texts).
+char* putspecial(char* p, bool neg, bool nan, bool quiet, bool deflt, int width = 7);
 
 }  // namespace textio
 
