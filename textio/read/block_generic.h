@@ -84,29 +84,82 @@ constexpr std::array<bool, 256> wsbyte = [] {
   return t;
 }();
 
-// Common tokens, n of them side by side: their values into out and their
-// ends into en, or false when one needs more than this path does (the byte
-// scanner then decides). Token j starts at p + st[j].
+// A token of more than 19 digits (at most 31: it has 32 bytes at most),
+// its integer digits at most 19: the first 19 digits d (the integer digits
+// and the first fraction digits) and the rest. Where the rest are all
+// zeros the value is d * 10^q exactly; else it lies strictly between
+// d * 10^q and (d + 1) * 10^q, and where these two round to one double
+// (rounding to nearest never decreases), that double is the token's
+// value. False where they do not, or the method cannot decide: the slow
+// path then reads every digit. Out of line: rare in most data, and long.
+[[gnu::noinline]] inline bool manydigits(const unsigned char* digits, int nint, const unsigned char* frac, int nfrac,
+                                         std::int32_t e, std::uint64_t neg, double& v) {
+  if (nint > 19) return false;
+  int kept = 19 - nint;  // fraction digits in d
+  std::uint64_t d = digits19(digits, nint) * pow10u[kept] + digits19(frac, kept);
+  std::int32_t q = e + (nfrac - kept);
+  // The rest: at most 12 digits, after the kept ones. A byte of them that
+  // is no '0' leaves a nonzero bit.
+  int nrest = nfrac - kept;
+  const unsigned char* rest = frac + kept;
+  std::uint64_t lo, hi;
+  std::memcpy(&lo, rest, 8);
+  std::memcpy(&hi, rest + 8, 8);
+  lo ^= 0x3030303030303030ULL;
+  hi ^= 0x3030303030303030ULL;
+  int nlo = nrest < 8 ? nrest : 8;
+  int nhi = nrest - nlo;
+  // Only the rest's bytes: the first nlo of lo and nhi of hi (shifts in
+  // two steps, as digits8's, so that none shifts by 64).
+  lo <<= 4 * (8 - nlo);
+  lo <<= 4 * (8 - nlo);
+  hi <<= 4 * (8 - nhi);
+  hi <<= 4 * (8 - nhi);
+  double below;
+  if (!eiselemire(d, q, neg, below)) return false;
+  if ((lo | hi) == 0) {
+    v = below;
+    return true;
+  }
+  double above;
+  if (!eiselemire(d + 1, q, neg, above)) return false;
+  if (std::bit_cast<std::uint64_t>(below) != std::bit_cast<std::uint64_t>(above)) return false;
+  v = below;
+  return true;
+}
+
+// Common tokens, n of them side by side, each within span bytes (16 or
+// 32): their values into out and their ends into en, or false when one
+// needs more than this path does (the byte scanner then decides). Token j
+// starts at p + st[j].
 //
-// One class bitmap a token, the bytes of the 16 from its start that are no
-// digits (L::nondigits16); its few other bytes are looked at where they stand, one load
-// each: the sign at the start; at the first non-digit after it, the point;
-// at the next one (or there if no point), the exponent letter; after that,
-// its sign. The exponent's digits end at the next non-digit, which must be
-// white space: then the byte scanner reads the same token to the same end,
-// since every byte before it is a digit or one of those, each where the
-// grammar allows it. (A letter with no digits after it ends the token as
-// the scanner ends it: the exponent is 0.)
+// One class bitmap a token, the bytes of the span from its start that are
+// no digits (L::nondigits16, once or twice); its few other bytes are
+// looked at where they stand, one load each: the sign at the start; at the
+// first non-digit after it, the point; at the next one (or there if no
+// point), the exponent letter; after that, its sign. The exponent's digits
+// end at the next non-digit, which must be white space: then the byte
+// scanner reads the same token to the same end, since every byte before it
+// is a digit or one of those, each where the grammar allows it. (A letter
+// with no digits after it ends the token as the scanner ends it: the
+// exponent is 0.)
 //
 // Each step is taken for all n tokens before the next step, so that the
 // processor overlaps their chains of loads and multiplies: one token's
 // chain is most of its time. The runs before and after the point are
-// taken as at most eight digits each, in one conversion each with no
-// branch; a token with more goes on its own (longtoken() below).
-template <int n, class L>
-[[gnu::always_inline]] inline bool wordtokens(const unsigned char* p, const tokpos* st, tokpos* en, double* out) {
+// taken as at most 8 digits each within 16 bytes, in one conversion each,
+// and as at most 16 each and 19 in all within 32, in two each, with no
+// branch; a token with more goes on its own (longtoken() below), except
+// that within 32 bytes one of more than 19 digits is put right after the
+// group by manydigits(), as the far ones are. Where the span is 32, narrow
+// tells whether every token would have fitted 16.
+template <int n, int span, class L>
+[[gnu::always_inline]] inline bool wordtokens(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
+                                              bool& narrow) {
+  static_assert(span == 16 || span == 32);
   const unsigned char* q[n];
-  std::uint32_t nd[n], rest[n], after[n], sg[n], neg[n], dot[n], ex[n], es[n], eneg[n];
+  std::uint64_t nd[n], rest[n], after[n];
+  std::uint32_t sg[n], neg[n], dot[n], ex[n], es[n], eneg[n];
   int i1[n], i3[n], i5[n], iend[n];
   bool ok = true;
   // The steps as separate loops: the compiler keeps their order, so the
@@ -114,17 +167,18 @@ template <int n, class L>
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
     q[j] = p + st[j];
-    // The stop bit at 16: a token of more than 16 bytes stops there, at a
+    // The stop bit at the span's end: a longer token stops there, at a
     // byte that is no white space.
-    nd[j] = L::nondigits16(q[j]) | std::uint32_t{1} << 16;
+    nd[j] = std::uint64_t{L::nondigits16(q[j])} | std::uint64_t{1} << span;
+    if constexpr (span == 32) nd[j] |= std::uint64_t{L::nondigits16(q[j] + 16)} << 16;
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
     unsigned c0 = q[j][0];
     sg[j] = (c0 == '+') | (c0 == '-');
     neg[j] = c0 == '-';
-    rest[j] = nd[j] & ~sg[j];              // a sign is bit 0
-    i1[j] = std::countr_zero(rest[j]);  // the first non-digit after the sign
+    rest[j] = nd[j] & ~std::uint64_t{sg[j]};  // a sign is bit 0
+    i1[j] = std::countr_zero(rest[j]);         // the first non-digit after the sign
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
@@ -138,25 +192,34 @@ template <int n, class L>
     unsigned c4 = q[j][i3[j] + 1];
     es[j] = ex[j] & ((c4 == '+') | (c4 == '-'));
     eneg[j] = es[j] & (c4 == '-');
-    std::uint32_t nolet = after[j] & (after[j] - ex[j]);  // without the letter's bit
+    std::uint64_t nolet = after[j] & (after[j] - ex[j]);  // without the letter's bit
     iend[j] = std::countr_zero(nolet & (nolet - es[j]));   // and the sign's: where the token ends
     i5[j] = i3[j] + static_cast<int>(ex[j] + es[j]);
   }
   int nint[n], nfrac[n];
+  unsigned many = 0;  // tokens of more than 19 digits
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
     nint[j] = i1[j] - static_cast<int>(sg[j]);
     nfrac[j] = i3[j] - i1[j] - static_cast<int>(dot[j]);
     // The stop bit taken as a point, letter or sign leaves no bit at all
-    // (the index past it is 32): the token runs on past its 16 bytes, which
+    // (the index past it is 64): the token runs on past its span, which
     // this path does not read.
-    ok &= (iend[j] <= 16) & wsbyte[q[j][iend[j]]] & (nint[j] + nfrac[j] != 0) & (iend[j] - i5[j] <= 4);
-    ok &= (nint[j] <= 8) & (nfrac[j] <= 8);
+    ok &= (iend[j] <= span) & wsbyte[q[j][iend[j]]] & (nint[j] + nfrac[j] != 0) & (iend[j] - i5[j] <= 4);
+    bool short8 = (nint[j] <= 8) & (nfrac[j] <= 8);
+    if constexpr (span == 16) {
+      ok &= short8;
+    } else {
+      bool more = nint[j] + nfrac[j] > 19;
+      ok &= more ? nint[j] <= 19 : (nint[j] <= 16) & (nfrac[j] <= 16);
+      many |= static_cast<unsigned>(more) << j;
+      narrow &= short8 & (iend[j] <= 16);
+    }
   }
   if (!ok) return false;
-  // Digits: at most 16 bytes hold them all, so at most 16 digits; with at
-  // most 4 exponent digits both integers are exact. Tokens beyond Clinger's
-  // case (far) take his way with a power in range, then are put right.
+  // With at most 19 digits and 4 exponent digits both integers are exact.
+  // Tokens beyond Clinger's case (far) take his way with a power in range,
+  // then are put right.
   std::uint64_t w[n], sign[n];
   std::int32_t e[n];
   std::uint32_t a[n];
@@ -170,9 +233,16 @@ template <int n, class L>
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
-    w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
+    if constexpr (span == 16) {
+      w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
+    } else {
+      // A token of many digits takes none here (manydigits() reads them).
+      bool more = (many >> j) & 1;
+      int ni = more ? 0 : nint[j], nf = more ? 0 : nfrac[j];
+      w[j] = digits16(q[j] + sg[j], ni) * pow10u[nf] + digits16(q[j] + i1[j] + 1, nf);
+    }
     bool beyond = (a[j] > 22) | (w[j] > (std::uint64_t{1} << 53));
-    far |= static_cast<unsigned>(beyond) << j;
+    far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
     a[j] = beyond ? 0 : a[j];
     sign[j] = neg[j];
   }
@@ -180,6 +250,10 @@ template <int n, class L>
   for (int j = 0; j < n; ++j) {
     out[j] = clinger(w[j], e[j], a[j], sign[j]);
     en[j] = static_cast<tokpos>(st[j] + iend[j]);
+  }
+  for (; many; many &= many - 1) {
+    int j = std::countr_zero(many);
+    if (!manydigits(q[j] + sg[j], nint[j], q[j] + i1[j] + 1, nfrac[j], e[j], sign[j], out[j])) return false;
   }
   return !far || convertfar(far, w, e, sign, out);
 }
@@ -189,10 +263,10 @@ template <int n, class L>
 // are not indexed every token that a group does not take. Read as
 // wordtokens() reads one, from the non-digits of its 32 bytes with the
 // stop bit at 32: its value into v and its length into len, or false when
-// it needs more than this path does (more than 19 digits, more than 4
-// exponent digits, a stop byte that is no white space); the byte scanner
-// then decides. Out of line: its code is long, and groups are the common
-// way.
+// it needs more than this path does (more than 4 exponent digits, a stop
+// byte that is no white space, digits that manydigits() cannot decide);
+// the byte scanner then decides. Out of line: its code is long, and groups
+// are the common way.
 template <class L>
 [[gnu::noinline]] bool longtoken(const unsigned char* q, int& len, double& v) {
   std::uint64_t nd = L::nondigits16(q) | std::uint64_t{L::nondigits16(q + 16)} << 16 | std::uint64_t{1} << 32;
@@ -212,13 +286,17 @@ template <class L>
   int nint = i1 - static_cast<int>(sg);
   int nfrac = i3 - i1 - static_cast<int>(dot);
   // The stop bit taken as a point, letter or sign leaves no bit: past 32.
-  if (iend > 32 || !wsbyte[q[iend]] || nint + nfrac == 0 || nint + nfrac > 19 || iend - i5 > 4) return false;
-  std::uint64_t w = digits19(q + sg, nint) * pow10u[nfrac] + digits19(q + i1 + 1, nfrac);
+  if (iend > 32 || !wsbyte[q[iend]] || nint + nfrac == 0 || iend - i5 > 4) return false;
   std::int32_t x = static_cast<std::int32_t>(digits4(q + i5, iend - i5));
-  std::int32_t e = ((es & (c4 == '-')) ? -x : x) - nfrac;
-  std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
+  // The exponent's sign on the bits: it is data, a branch would miss half
+  // the time.
+  std::int32_t m = -static_cast<std::int32_t>(es & (c4 == '-'));
+  std::int32_t e = ((x ^ m) - m) - nfrac;
   std::uint64_t neg = c0 == '-';
   len = iend;
+  if (nint + nfrac > 19) return manydigits(q + sg, nint, q + i1 + 1, nfrac, e, neg, v);
+  std::uint64_t w = digits19(q + sg, nint) * pow10u[nfrac] + digits19(q + i1 + 1, nfrac);
+  std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
   if (w > (std::uint64_t{1} << 53) || a > 22) return eiselemire(w, e, neg, v);
   v = clinger(w, e, a, neg);
   return true;
@@ -226,20 +304,47 @@ template <class L>
 
 // Four tokens by wordtokens(), out of line: the group's code is long, and
 // its call is taken once for four tokens.
+template <int span, class L>
+bool wordgroup4(const unsigned char* p, const tokpos* st, tokpos* en, double* out, bool& narrow) {
+  return wordtokens<4, span, L>(p, st, en, out, narrow);
+}
+
+// Four tokens by wordtokens() of either span, the one that read the last
+// group first (wide: 32), so that a stretch of long tokens is not first
+// tried in vain at 16 bytes each time; and back to 16 once a group's
+// tokens all fit it, since that span converts fewer digits. 4 or 0.
 template <class L>
-bool wordgroup4(const unsigned char* p, const tokpos* st, tokpos* en, double* out) {
-  return wordtokens<4, L>(p, st, en, out);
+[[gnu::always_inline]] inline int wordgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
+                                            bool& wide) {
+  bool narrow = true;
+  if (!wide && wordgroup4<16, L>(p, st, en, out, narrow)) return 4;
+  if (!wordgroup4<32, L>(p, st, en, out, narrow)) return 0;
+  wide = !narrow;
+  return 4;
 }
 
 // Eight tokens, or the first four, or none, as groups read them: by the
-// level's groups where the ends are indexed, else by wordtokens().
+// level's groups where the ends are indexed, and four tokens of up to 32
+// bytes where those fail; else by wordtokens().
 template <class L>
-[[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out, bool eight) {
+[[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
+                                            bool eight, bool& wide) {
   if constexpr (L::indexends) {
-    return eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
+    // Where the last group was the words' one, that first: a run of long
+    // tokens would fail the level's group each time.
+    if (!wide) {
+      int g = eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
+      if (g > 0) return g;
+    }
+    bool narrow = true;
+    if (!wordgroup4<32, L>(p, st, en, out, narrow)) return 0;
+    int longest = 0;
+    for (int j = 0; j < 4; ++j) longest = std::max(longest, en[j] - st[j]);
+    wide = longest > 16;
+    return 4;
   } else {
-    if (!wordgroup4<L>(p, st, en, out)) return 0;
-    return eight && wordgroup4<L>(p, st + 4, en + 4, out + 4) ? 8 : 4;
+    if (wordgroup<L>(p, st, en, out, wide) == 0) return 0;
+    return eight && wordgroup<L>(p, st + 4, en + 4, out + 4, wide) ? 8 : 4;
   }
 }
 
@@ -309,10 +414,11 @@ int readblocks(instream& s, double* out, int n, int& got) {
       int i = 0;
       [[maybe_unused]] int single = 0;  // tokens before single go one at a time
       [[maybe_unused]] int stretch = 4;
+      [[maybe_unused]] bool wide = false;  // the word groups' span: 32 bytes, not 16
       while (i < ntok && k < n) {
         if constexpr (L::groups) {
           if (i >= single && i + 4 <= ntok && k + 4 <= n) {
-            int g = readgroup<L>(p, tokst + i, tokend + i, out + k, i + 8 <= ntok && k + 8 <= n);
+            int g = readgroup<L>(p, tokst + i, tokend + i, out + k, i + 8 <= ntok && k + 8 <= n, wide);
             if (g > 0) {
               i += g;
               k += g;

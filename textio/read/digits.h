@@ -41,12 +41,6 @@ inline std::uint32_t digits4(const unsigned char* p, int n) {
   return (x & 0xFF) * 100 + ((x >> 16) & 0xFF);
 }
 
-// Value of the n <= 16 digits at p.
-inline std::uint64_t digits16(const unsigned char* p, int n) {
-  if (n <= 8) return digits8(p, n);
-  return digits8(p, n - 8) * 100000000 + digits8(p + n - 8, 8);
-}
-
 inline constexpr std::uint64_t pow10u[20] = {1,
                                              10,
                                              100,
@@ -68,10 +62,24 @@ inline constexpr std::uint64_t pow10u[20] = {1,
                                              1000000000000000000,
                                              10000000000000000000u};
 
-// Value of the n <= 19 digits at p (it reads 16 bytes from p + n - 16).
+// Value of the n <= 16 digits at p, with no branch on n: the run as two
+// pieces of at most 8 digits, the last the longest (so a column whose
+// lengths vary costs no misprediction). It reads bytes p to p + n + 8.
+inline std::uint64_t digits16(const unsigned char* p, int n) {
+  int n2 = n < 8 ? n : 8;
+  int n1 = n - n2;
+  return digits8(p, n1) * pow10u[n2] + digits8(p + n1, n2);
+}
+
+// Value of the n <= 19 digits at p, the same way in three pieces of at
+// most 3, 8 and 8 digits. It reads bytes p to p + n + 8.
 inline std::uint64_t digits19(const unsigned char* p, int n) {
-  if (n <= 16) return digits16(p, n);
-  return digits16(p, n - 16) * pow10u[16] + digits16(p + n - 16, 16);
+  int n3 = n < 8 ? n : 8;
+  int n12 = n - n3;
+  int n2 = n12 < 8 ? n12 : 8;
+  int n1 = n12 - n2;
+  std::uint64_t w = digits8(p, n1) * pow10u[n2] + digits8(p + n1, n2);
+  return w * pow10u[n3] + digits8(p + n1 + n2, n3);
 }
 
 }  // namespace textio
