@@ -147,7 +147,7 @@ constexpr std::array<bool, 256> wsbyte = [] {
 // Each step is taken for all n tokens before the next step, so that the
 // processor overlaps their chains of loads and multiplies: one token's
 // chain is most of its time. The runs before and after the point are
-// taken as at most 8 digits each within 16 bytes, in one conversion each,
+// taken as at most 16 and 8 digits within 16 bytes, in two conversions and one,
 // and as at most 16 each and 19 in all within 32, in two each, with no
 // branch; a token with more goes on its own (longtoken() below), except
 // that within 32 bytes one of more than 19 digits is put right after the
@@ -206,7 +206,7 @@ template <int n, int span, class L>
     // (the index past it is 64): the token runs on past its span, which
     // this path does not read.
     ok &= (iend[j] <= span) & wsbyte[q[j][iend[j]]] & (nint[j] + nfrac[j] != 0) & (iend[j] - i5[j] <= 4);
-    bool short8 = (nint[j] <= 8) & (nfrac[j] <= 8);
+    bool short8 = nfrac[j] <= 8;  // and at most 16 bytes
     if constexpr (span == 16) {
       ok &= short8;
     } else {
@@ -231,16 +231,33 @@ template <int n, int span, class L>
     e[j] = ((x ^ m) - m) - nfrac[j];
     a[j] = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
   }
+  // Integer runs of more than 8 digits take a second conversion: only
+  // where the group has one (a branch a group, which a column's steady
+  // widths keep predicted).
+  if constexpr (span == 16) {
+    bool longint = false;
 #pragma GCC unroll 8
-  for (int j = 0; j < n; ++j) {
-    if constexpr (span == 16) {
-      w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
+    for (int j = 0; j < n; ++j) longint |= nint[j] > 8;
+    if (longint) {
+#pragma GCC unroll 8
+      for (int j = 0; j < n; ++j)
+        w[j] = digits16(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
     } else {
+#pragma GCC unroll 8
+      for (int j = 0; j < n; ++j)
+        w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
+    }
+  } else {
+#pragma GCC unroll 8
+    for (int j = 0; j < n; ++j) {
       // A token of many digits takes none here (manydigits() reads them).
       bool more = (many >> j) & 1;
       int ni = more ? 0 : nint[j], nf = more ? 0 : nfrac[j];
       w[j] = digits16(q[j] + sg[j], ni) * pow10u[nf] + digits16(q[j] + i1[j] + 1, nf);
     }
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) {
     bool beyond = (a[j] > 22) | (w[j] > (std::uint64_t{1} << 53));
     far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
     a[j] = beyond ? 0 : a[j];
