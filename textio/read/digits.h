@@ -67,8 +67,8 @@ inline constexpr std::uint64_t pow10u[20] = {1,
 // lengths vary costs no misprediction). It reads bytes p to p + n + 8.
 inline std::uint64_t digits16(const unsigned char* p, int n) {
   int n2 = n < 8 ? n : 8;
-  int n1 = n - n2;
-  return digits8(p, n1) * pow10u[n2] + digits8(p + n1, n2);
+  int n1 = n - n2;  // more than 0 only where n2 is 8
+  return digits8(p, n1) * 100000000 + digits8(p + n1, n2);
 }
 
 // Value of the n <= 19 digits at p, the same way in three pieces of at
@@ -78,7 +78,8 @@ inline std::uint64_t digits19(const unsigned char* p, int n) {
   int n12 = n - n3;
   int n2 = n12 < 8 ? n12 : 8;
   int n1 = n12 - n2;
-  std::uint64_t w = digits8(p, n1) * pow10u[n2] + digits8(p + n1, n2);
+  // n1 > 0 only where n2 is 8: the first two pieces as one of up to 11.
+  std::uint64_t w = digits8(p, n1) * 100000000 + digits8(p + n1, n2);
   return w * pow10u[n3] + digits8(p + n1 + n2, n3);
 }
 
