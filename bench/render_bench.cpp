@@ -59,12 +59,12 @@ static double nsper(const std::vector<float>& v, F f) {
   unsigned sink = 0;
   double best = 1e30;
   for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cpunanos();
     for (std::size_t i = 0; i + 512 <= v.size(); i += 512) {
       textio::putcol(v.data() + i, 512, slots, len);
       sink += len[0] + static_cast<unsigned char>(slots[3]);
     }
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double ns = cpunanos() - t0;
     best = std::min(best, ns / static_cast<double>(v.size()));
   }
   if (sink == 1) std::printf(" ");
