@@ -3,10 +3,12 @@
 // build's method (textio/write/column_avx512.cpp, where the scale, the
 // error bound and the near-tie window are argued), its text step the same
 // source (textio/write/column_generic.h) in four 64-bit lanes. The decimal
-// exponent goes eight 32-bit lanes at a time; the lookup of the scale, its
-// shift, the product and the texts four 64-bit lanes at a time, in two
+// exponent, the lookups and the significand's shift go eight 32-bit lanes
+// at a time; the product and the texts four 64-bit lanes at a time, in two
 // halves as unpacking the 32-bit lanes orders them: values 0, 1, 4, 5 and
-// 2, 3, 6, 7. The lookups are gathers.
+// 2, 3, 6, 7. The lookups are gathers of 32-bit entries, eight a gather
+// (5.7 ns a value in render_bench; 6.0 with the scale's 64-bit entries
+// gathered four at a time; 7.0 four values a step; portable 6.2).
 //
 // AVX2 has no 52-bit multiplies, so the product of the shifted significand
 // mm (below 2^28) and the scale's 52 bits P is put together from two 32 x 32
@@ -84,26 +86,20 @@ inline lanes4 addif(mask4 k, lanes4 a, lanes4 b) { return a + lanes4{_mm256_and_
 
 #include "textio/write/column_generic.h"
 
-// Half of put8's values, those of the 32-bit lanes that unpack (lo or hi)
-// takes, from their significands m, exponent fields ex, decimal exponents
-// E, table indices j and signs neg: their slots' words into w0 and w1.
-// Returns the lanes near a tie.
 template <bool high>
 inline __m256i unpack(__m256i a, __m256i b) {
   return high ? _mm256_unpackhi_epi32(a, b) : _mm256_unpacklo_epi32(a, b);
 }
 
+// Half of put8's values, those of the 32-bit lanes that unpack (lo or hi)
+// takes, from their scale entries' halves sl and sh, shifted significands
+// mm, decimal exponents E and signs neg: their slots' words into w0 and
+// w1. Returns the lanes near a tie.
 template <bool high>
-inline unsigned half4(__m256i m, __m256i ex, __m256i E, __m256i j, __m256i neg, lanes4& w0, lanes4& w1) {
+inline unsigned half4(__m256i sl, __m256i sh, __m256i mm, __m256i E, __m256i neg, lanes4& w0, lanes4& w1) {
   const __m256i z = _mm256_setzero_si256();
-  const lanes4 s{_mm256_i64gather_epi64(reinterpret_cast<const long long*>(tabs.scale), unpack<high>(j, z), 8)};
-  // The shift: the exponent field plus the entry's 12-bit field c, 0 to 4
-  // for a normal value, so taken modulo 2^12. (Other lanes shift by more
-  // than 63, to 0, and go to the exact path.)
-  const __m256i sh = _mm256_and_si256(_mm256_add_epi64(unpack<high>(ex, z), _mm256_and_si256(s.r, set(0xFFF))), set(0xFFF));
-  const lanes4 mm{_mm256_sllv_epi64(unpack<high>(m, z), sh)};  // below 2^28
   const lanes4 E64{unpack<high>(E, _mm256_srai_epi32(E, 31))};
-  mask4 tie = puttext(s, mm, E64, mask4{unpack<high>(neg, neg)}, w0, w1);
+  mask4 tie = puttext(lanes4{unpack<high>(sl, sh)}, lanes4{unpack<high>(mm, z)}, E64, mask4{unpack<high>(neg, neg)}, w0, w1);
   return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(tie.r)));
 }
 
@@ -130,11 +126,16 @@ inline void put8(const float* v, char* out, unsigned char* len) {
   const __m256i up = _mm256_or_si256(_mm256_cmpgt_epi32(mag, next), _mm256_cmpeq_epi32(mag, next));
   const __m256i E = _mm256_andnot_si256(zero, _mm256_sub_epi32(e0, up));
   const __m256i j = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(set32(scalebase), E), z), set32(ntab - 1));
+  const __m256i sl = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tabs.scalelo), j, 4);
+  const __m256i sh = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tabs.scalehi), j, 4);
+  // The shift: the exponent field plus the entry's 12-bit field c.
+  const __m256i c = _mm256_srai_epi32(_mm256_slli_epi32(sl, 20), 20);
+  const __m256i mm = _mm256_sllv_epi32(m, _mm256_add_epi32(ex, c));  // below 2^28
   const __m256i neg = _mm256_andnot_si256(zero, _mm256_srai_epi32(b, 31));
 
   lanes4 w0a, w1a, w0b, w1b;
-  unsigned ta = half4<false>(m, ex, E, j, neg, w0a, w1a);  // values 0, 1, 4, 5
-  unsigned tb = half4<true>(m, ex, E, j, neg, w0b, w1b);   // 2, 3, 6, 7
+  unsigned ta = half4<false>(sl, sh, mm, E, neg, w0a, w1a);  // values 0, 1, 4, 5
+  unsigned tb = half4<true>(sl, sh, mm, E, neg, w0b, w1b);   // 2, 3, 6, 7
 
   // Slots: each value's two words side by side, then two slots a store.
   const __m256i sa = _mm256_unpacklo_epi64(w0a.r, w1a.r), sb = _mm256_unpackhi_epi64(w0a.r, w1a.r);  // 0 4, 1 5

@@ -28,7 +28,6 @@ static_assert(emin + nextbase >= 0 && emax + nextbase < ntab && emax + nextbase 
 // is then its exponent field plus c, as 63 - sh = 63 + (ex - 150) + p10b.
 // Entries past the ranges repeat the last one; no float uses them.
 struct tables {
-  alignas(64) std::uint64_t scale[ntab];  // the two halves below, whole
   alignas(64) std::uint32_t scalelo[ntab];
   alignas(64) std::uint32_t scalehi[ntab];
   alignas(64) std::uint32_t next[ntab];
@@ -39,7 +38,6 @@ inline constexpr tables tabs = [] {
     int k = j < p10kmax - p10kmin + 1 ? j : p10kmax - p10kmin;
     std::int64_t c = p10b[k] - 87;
     std::uint64_t e = (p10m[k] >> 11) << 12 | (static_cast<std::uint64_t>(c) & 0xFFF);
-    t.scale[j] = e;
     t.scalelo[j] = static_cast<std::uint32_t>(e);
     t.scalehi[j] = static_cast<std::uint32_t>(e >> 32);
     t.next[j] = pow10f[j + 8 < pow10fmax - pow10fmin + 1 ? j + 8 : pow10fmax - pow10fmin];
