@@ -95,10 +95,10 @@ static int makeoutputs(const std::string& prefix, const fileid& input) {
         return 1;
       }
   for (int i = 1; i < ncol; ++i)
-    if (!textio::sys::canempty(split::outfd[i], out[i])) return cannotcreate(i);
+    if (!textio::sys::cantruncate(split::outfd[i], out[i])) return cannotcreate(i);
   // A file the run made is empty already.
   for (int i = 1; i < ncol; ++i)
-    if (!created[i] && !textio::sys::empty(split::outfd[i], out[i])) return cannotcreate(i);
+    if (!created[i] && !textio::sys::truncatefile(split::outfd[i], out[i])) return cannotcreate(i);
   return 0;
 }
 

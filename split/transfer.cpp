@@ -42,7 +42,7 @@ static int stop;           // result of the reading that ended the input
 
 // Numbers read in one batch, then narrowed into their rows and columns.
 constexpr int batch = 1024;
-static double got[batch];
+static double batchvals[batch];
 
 // Reads up to MM whole rows into the store; returns the count.
 template <class T>
@@ -54,9 +54,9 @@ static std::int32_t readblock(T* store) {
     std::int64_t left = static_cast<std::int64_t>(MM - r) * ncol - k;
     int want = left < batch ? static_cast<int>(left) : batch;
     int n = 0;
-    int res = textio::readmany(in, got, want, n);
+    int res = textio::readmany(in, batchvals, want, n);
     for (int i = 0; i < n; ++i) {
-      store[k * MM + r] = static_cast<T>(got[i]);  // round to nearest, ties to even
+      store[k * MM + r] = static_cast<T>(batchvals[i]);  // round to nearest, ties to even
       if (++k == ncol) {
         k = 0;
         ++r;
@@ -74,39 +74,33 @@ static std::int32_t readblock(T* store) {
 }
 
 // Appends the block's rows to output file i, in writes of about outcap
-// bytes: a run of lines that surely fits below outcap goes without a
-// check a line (and without the call on the line loop's path, which would
-// keep its pointers out of registers).
+// bytes: the lines that the buffer has room for go without a check a line
+// (and without a call on the line loop's path, which would keep its
+// pointers out of registers).
 template <class T>
 static bool writefile(const T* store, int i, std::int32_t rows) {
   constexpr int span = spanof<T>;
   const textio::lineend eol = mode.lf ? textio::lfonly : textio::crlf;
   const T* col = store + i * MM;
-  out.fd = outfd[i];
-  char* p = out.buf;
+  char* p = out.start(outfd[i]);
   for (std::int32_t r0 = 0; r0 < rows; r0 += piece) {
     int n = rows - r0 < piece ? static_cast<int>(rows - r0) : piece;
     textio::putcol(col + r0, n, vtxt, vlen);
     const char* a = c1txt + r0 * span;
     const unsigned char* na = c1len + r0;
     for (int r = 0; r < n;) {
-      std::size_t fit = (textio::outcap - static_cast<std::size_t>(p - out.buf)) / linemaxof<T>;
-      if (fit == 0) {
-        if (!textio::outflush(out, p)) return false;
-        p = out.buf;
-        continue;
-      }
-      int end = fit < static_cast<std::size_t>(n - r) ? r + static_cast<int>(fit) : n;
-      for (; r < end; ++r) p = textio::putpair<span>(p, a + r * span, na[r], vtxt + r * span, vlen[r], eol);
+      std::size_t fit = out.room(p, static_cast<std::size_t>(n - r), linemaxof<T>);
+      if (fit == 0) return false;
+      for (int end = r + static_cast<int>(fit); r < end; ++r)
+        p = textio::putpair<span>(p, a + r * span, na[r], vtxt + r * span, vlen[r], eol);
     }
   }
-  if (!textio::outflush(out, p)) return false;
+  if (!out.flush(p)) return false;
   if (iflag == 0) return true;
   // The last block closes each file after its last write: some file
   // systems report a lost write only there.
-  bool closed = textio::outclose(outfd[i]);
   outfd[i] = -1;
-  return closed;
+  return out.close();
 }
 
 // Appends the block's rows to every output file in turn, column 1 rendered

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "textio/write/format.h"
+#include "textio/write/digittables.h"
 #include "exactrender.h"
 #include "textio/write/render.h"
 

@@ -53,7 +53,7 @@ struct tempfile {
     textio::sys::fileid id;
     bool created;
     int fd = textio::sys::opencreate(path.c_str(), id, created);
-    if (fd >= 0 && !textio::sys::empty(fd, id)) {
+    if (fd >= 0 && !textio::sys::truncatefile(fd, id)) {
       textio::sys::closefile(fd);
       return -1;
     }

@@ -51,7 +51,7 @@ int opencreate(const char* name, fileid& id, bool& created) {
   return fd;
 }
 
-bool canempty(int fd, const fileid& id) {
+bool cantruncate(int fd, const fileid& id) {
   if (!id.regular) return true;
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
@@ -63,7 +63,7 @@ bool canempty(int fd, const fileid& id) {
   return ::ftruncate(fd, st.st_size) == 0;
 }
 
-bool empty(int fd, const fileid& id) { return !id.regular || ::ftruncate(fd, 0) == 0; }
+bool truncatefile(int fd, const fileid& id) { return !id.regular || ::ftruncate(fd, 0) == 0; }
 
 bool removefile(const char* name) { return ::unlink(name) == 0; }
 
@@ -83,8 +83,8 @@ bool fdid(int fd, fileid& id) {
 
 long readsome(int fd, void* buf, std::size_t n) {
   for (;;) {
-    ssize_t got = ::read(fd, buf, n);
-    if (got >= 0) return static_cast<long>(got);
+    ssize_t nread = ::read(fd, buf, n);
+    if (nread >= 0) return static_cast<long>(nread);
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
     // Not ready yet: wait until it is (or has ended), then read again.
@@ -113,8 +113,8 @@ bool isterminal(int fd) { return ::isatty(fd) != 0; }
 
 int stdinbyte() {
   unsigned char c;
-  long got = readsome(0, &c, 1);
-  return got == 1 ? c : got == 0 ? -1 : stdinfailed;
+  long nread = readsome(0, &c, 1);
+  return nread == 1 ? c : nread == 0 ? -1 : stdinfailed;
 }
 
 std::vector<std::string> arguments(int argc, char** argv) {

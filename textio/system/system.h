@@ -43,16 +43,16 @@ int openstdin(fileid& id);
 // "file" would take the data away (to a serial port, say) or drop them.
 int opencreate(const char* name, fileid& id, bool& created);
 
-// Whether empty() may be expected to work on a file opened by opencreate,
-// asked of the system without changing the file (its size set to what it
-// is): so that a run learns of a file it cannot empty before it empties
-// any. Some failures the system tells only when the emptying is done (an
-// I/O error; on Windows a file that another program holds mapped).
-bool canempty(int fd, const fileid& id);
+// Whether truncatefile() may be expected to work on a file opened by
+// opencreate, asked of the system without changing the file (its size set
+// to what it is): so that a run learns of a file it cannot empty before it
+// empties any. Some failures the system tells only when the emptying is
+// done (an I/O error; on Windows a file that another program holds mapped).
+bool cantruncate(int fd, const fileid& id);
 
-// Empties a file opened by opencreate (a regular one; nothing else holds
-// data to drop); false when that fails.
-bool empty(int fd, const fileid& id);
+// Truncates a file opened by opencreate to no bytes (a regular one;
+// nothing else holds data to drop); false when that fails.
+bool truncatefile(int fd, const fileid& id);
 
 // Removes a file by name (closed first, for Windows); false when that fails.
 bool removefile(const char* name);

@@ -150,13 +150,13 @@ int opencreate(const char* name, fileid& id, bool& created) {
   return fd;
 }
 
-bool canempty(int fd, const fileid& id) {
+bool cantruncate(int fd, const fileid& id) {
   if (!id.regular) return true;
   __int64 size = ::_filelengthi64(fd);
   return size >= 0 && ::_chsize_s(fd, size) == 0;
 }
 
-bool empty(int fd, const fileid& id) { return !id.regular || ::_chsize_s(fd, 0) == 0; }
+bool truncatefile(int fd, const fileid& id) { return !id.regular || ::_chsize_s(fd, 0) == 0; }
 
 bool removefile(const char* name) {
   std::wstring w = widen(name);
@@ -186,10 +186,10 @@ bool fdid(int fd, fileid& id) {
 
 long readsome(int fd, void* buf, std::size_t n) {
   unsigned int ask = n > INT_MAX ? INT_MAX : static_cast<unsigned int>(n);
-  int got = ::_read(fd, buf, ask);
+  int nread = ::_read(fd, buf, ask);
   // A pipe whose writer left reads as its end.
-  if (got < 0 && ::GetLastError() == ERROR_BROKEN_PIPE) return 0;
-  return got;
+  if (nread < 0 && ::GetLastError() == ERROR_BROKEN_PIPE) return 0;
+  return nread;
 }
 
 bool writeall(int fd, const void* buf, std::size_t n) {
@@ -218,9 +218,9 @@ int stdinbyte() {
   // Text mode: CR LF comes as LF, and 0x1A ends redirected input. A pipe
   // whose writer left reads as its end.
   unsigned char c;
-  int got = ::_read(0, &c, 1);
-  if (got == 1) return c;
-  if (got == 0 || ::GetLastError() == ERROR_BROKEN_PIPE) return -1;
+  int nread = ::_read(0, &c, 1);
+  if (nread == 1) return c;
+  if (nread == 0 || ::GetLastError() == ERROR_BROKEN_PIPE) return -1;
   return stdinfailed;
 }
 

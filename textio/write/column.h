@@ -15,7 +15,7 @@ static_assert(slotspan >= valmax, "a slot holds the longest value");
 // Renders v[0] to v[n - 1] into slots[i * slotspan] onward, with their
 // lengths in len[i]: the texts putf gives, bytes after them unspecified.
 // The build that textio/simd.h chose: with AVX-512 (and its 52-bit
-// multiplies) sixteen values a step, with AVX2 four; else four side by side
+// multiplies) sixteen values a step, with AVX2 eight; else four side by side
 // in plain integers.
 void putcol(const float* v, int n, char* slots, unsigned char* len);
 

@@ -18,10 +18,12 @@
 // to putfint, the exact path, as do subnormal values and the specials;
 // zeros are rendered in the lanes.
 //
-// The eight digits of q < 10^8 come by fixed-point division in the lanes,
-// each step exact over its whole range (asserted below): q / 10^4 =
+// The eight digits of q < 10^8 come by fixed-point division in the lanes
+// (textio/write/column_generic.h, the text step both x86 builds share),
+// each step exact over its whole range (asserted in column_tables.h): q / 10^4 =
 // (q * 109951163) >> 40, x / 100 = (x * 5243) >> 19 for x < 10^4, x / 10 =
 // (x * 6554) >> 16 for x < 100; the exponent's |E| / 10 = (|E| * 103) >> 10.
+#include <concepts>
 #include <cstdint>
 
 #include "textio/platform.h"
@@ -49,50 +51,38 @@ inline __m512i look(const __m512i* t, __m512i j) {
   return _mm512_mask_mov_epi32(r, _mm512_cmpge_epi32_mask(j, set32(64)), _mm512_permutex2var_epi32(t[4], j, t[5]));
 }
 
-// Eight values' texts in 64-bit lanes, from their scale entries s, shifted
-// significands mm and decimal exponents E, the negative ones in neg: the
-// slot's bytes 0-7 in w0, 8-15 in w1. Returns the lanes near a tie.
-inline __mmask8 text8(__m512i s, __m512i mm, __m512i E, __mmask8 neg, __m512i& w0, __m512i& w1) {
-  const __m512i z = _mm512_setzero_si512();
-  __m512i p = _mm512_srli_epi64(s, 12);
-  __m512i y = _mm512_madd52hi_epu64(z, mm, p);
-  __m512i f = _mm512_madd52lo_epu64(z, mm, p);
-  constexpr std::uint64_t half = std::uint64_t{1} << 51, near = std::uint64_t{1} << 30;
-  __mmask8 odd = _mm512_cmplt_epu64_mask(_mm512_sub_epi64(f, set(half - near)), set(2 * near));
-  __m512i q = _mm512_add_epi64(y, _mm512_srli_epi64(f, 51));  // half-up
-  __mmask8 carry = _mm512_cmpeq_epi64_mask(q, set(100000000));
-  q = _mm512_mask_mov_epi64(q, carry, set(10000000));
-  E = _mm512_mask_add_epi64(E, carry, E, set(1));
-
-  // Digits: [q / 10^4, q % 10^4] in 32-bit fields, then each of those as
-  // two 16-bit pairs, then each pair as two bytes, first digit lowest.
-  __m512i hi = _mm512_srli_epi64(_mm512_mul_epu32(q, set(109951163)), 40);
-  __m512i lo = _mm512_sub_epi64(q, _mm512_mul_epu32(hi, set(10000)));
-  __m512i t = _mm512_or_si512(hi, _mm512_slli_epi64(lo, 32));
-  __m512i a = _mm512_srli_epi16(_mm512_mulhi_epu16(t, _mm512_set1_epi16(5243)), 3);
-  __m512i u = _mm512_or_si512(a, _mm512_slli_epi32(_mm512_sub_epi16(t, _mm512_mullo_epi16(a, _mm512_set1_epi16(100))), 16));
-  __m512i tens = _mm512_mulhi_epu16(u, _mm512_set1_epi16(6554));
-  __m512i ones = _mm512_sub_epi16(u, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10)));
-  __m512i dig = _mm512_or_si512(_mm512_or_si512(tens, _mm512_slli_epi16(ones, 8)), _mm512_set1_epi8('0'));
-
-  // "e+0DD": |E| < 100.
-  __m512i ae = _mm512_abs_epi64(E);
-  __m512i et = _mm512_srli_epi64(_mm512_mul_epu32(ae, set(103)), 10);
-  __m512i eo = _mm512_sub_epi64(ae, _mm512_mul_epu32(et, set(10)));
-  __m512i etxt = _mm512_add_epi64(_mm512_add_epi64(set(0x303030'2B'65), _mm512_slli_epi64(et, 24)),
-                                  _mm512_slli_epi64(eo, 32));
-  etxt = _mm512_mask_add_epi64(etxt, _mm512_cmplt_epi64_mask(E, z), etxt, set(('-' - '+') << 8));
-
-  // Bytes 0-7: the first digit, the point, six digits; bytes 8-15: the
-  // last digit, the exponent, two unused. A minus sign moves all one on.
-  w0 = _mm512_ternarylogic_epi64(_mm512_and_si512(dig, set(0xFF)),
-                                 _mm512_and_si512(_mm512_slli_epi64(dig, 8), set(~std::uint64_t{0xFFFF})),
-                                 set('.' << 8), 0xFE);
-  w1 = _mm512_or_si512(_mm512_srli_epi64(dig, 56), _mm512_slli_epi64(etxt, 8));
-  w1 = _mm512_mask_mov_epi64(w1, neg, _mm512_or_si512(_mm512_slli_epi64(w1, 8), _mm512_srli_epi64(w0, 56)));
-  w0 = _mm512_mask_mov_epi64(w0, neg, _mm512_or_si512(_mm512_slli_epi64(w0, 8), set('-')));
-  return odd;
+// Eight 64-bit lanes, for the text step (textio/write/column_generic.h).
+struct lanes8 {
+  __m512i r;
+  using mask = __mmask8;
+  static lanes8 splat(std::uint64_t x) { return {set(x)}; }
+};
+inline lanes8 operator+(lanes8 a, lanes8 b) { return {_mm512_add_epi64(a.r, b.r)}; }
+inline lanes8 operator-(lanes8 a, lanes8 b) { return {_mm512_sub_epi64(a.r, b.r)}; }
+inline lanes8 operator&(lanes8 a, lanes8 b) { return {_mm512_and_si512(a.r, b.r)}; }
+inline lanes8 operator|(lanes8 a, lanes8 b) { return {_mm512_or_si512(a.r, b.r)}; }
+inline lanes8 operator<<(lanes8 a, int n) { return {_mm512_slli_epi64(a.r, static_cast<unsigned>(n))}; }
+inline lanes8 operator>>(lanes8 a, int n) { return {_mm512_srli_epi64(a.r, static_cast<unsigned>(n))}; }
+inline lanes8 mul32(lanes8 a, lanes8 b) { return {_mm512_mul_epu32(a.r, b.r)}; }
+inline lanes8 mulhi16(lanes8 a, lanes8 b) { return {_mm512_mulhi_epu16(a.r, b.r)}; }
+inline lanes8 mullo16(lanes8 a, lanes8 b) { return {_mm512_mullo_epi16(a.r, b.r)}; }
+inline lanes8 sub16(lanes8 a, lanes8 b) { return {_mm512_sub_epi16(a.r, b.r)}; }
+inline lanes8 shr16(lanes8 a, int n) { return {_mm512_srli_epi16(a.r, static_cast<unsigned>(n))}; }
+inline lanes8 shl16(lanes8 a, int n) { return {_mm512_slli_epi16(a.r, static_cast<unsigned>(n))}; }
+inline lanes8 shl32(lanes8 a, int n) { return {_mm512_slli_epi32(a.r, static_cast<unsigned>(n))}; }
+inline lanes8 absolute(lanes8 a) { return {_mm512_abs_epi64(a.r)}; }
+// The product's two halves by the 52-bit multiplies.
+inline void mul52(lanes8 m, lanes8 p, lanes8& hi, lanes8& lo) {
+  hi = {_mm512_madd52hi_epu64(_mm512_setzero_si512(), m.r, p.r)};
+  lo = {_mm512_madd52lo_epu64(_mm512_setzero_si512(), m.r, p.r)};
 }
+inline __mmask8 ltu(lanes8 a, lanes8 b) { return _mm512_cmplt_epu64_mask(a.r, b.r); }
+inline __mmask8 eq(lanes8 a, lanes8 b) { return _mm512_cmpeq_epi64_mask(a.r, b.r); }
+inline __mmask8 negative(lanes8 a) { return _mm512_cmplt_epi64_mask(a.r, _mm512_setzero_si512()); }
+inline lanes8 select(__mmask8 k, lanes8 a, lanes8 b) { return {_mm512_mask_mov_epi64(b.r, k, a.r)}; }
+inline lanes8 addif(__mmask8 k, lanes8 a, lanes8 b) { return {_mm512_mask_add_epi64(a.r, k, a.r, b.r)}; }
+
+#include "textio/write/column_generic.h"
 
 // Sixteen values (those in live) into sixteen slots. The decimal exponent,
 // the lookups and the significand's shift go sixteen 32-bit lanes at a
@@ -107,33 +97,36 @@ inline void put16(const float* v, char* out, unsigned char* len, __mmask16 live,
   __m512i ex = _mm512_srli_epi32(mag, 23);
   __mmask16 zero = _mm512_cmpeq_epi32_mask(mag, z);
   __mmask16 nz = static_cast<__mmask16>(~zero);
-  __mmask16 odd = _mm512_mask_cmpeq_epi32_mask(nz, ex, z) | _mm512_cmpeq_epi32_mask(ex, set32(0xFF));
+  // Lanes the exact path renders over: subnormal, infinite or not a
+  // number here, near a tie below.
+  __mmask16 toexact = _mm512_mask_cmpeq_epi32_mask(nz, ex, z) | _mm512_cmpeq_epi32_mask(ex, set32(0xFF));
   __m512i m = _mm512_maskz_or_epi32(nz, _mm512_and_si512(b, set32(0x7FFFFF)), set32(0x800000));
 
   // E as putf finds it; zeros get 0.
-  __m512i e0 = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(ex, set32(127)), set32(78913)), 18);
-  __mmask16 up = _mm512_cmpge_epu32_mask(mag, look(tn, _mm512_add_epi32(e0, set32(tof))));
+  __m512i e0 = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(ex, set32(127)), set32(log10pow2mul)),
+                                 log10pow2shift);  // floorlog10pow2
+  __mmask16 up = _mm512_cmpge_epu32_mask(mag, look(tn, _mm512_add_epi32(e0, set32(nextbase))));
   __m512i E = _mm512_maskz_mov_epi32(nz, _mm512_mask_add_epi32(e0, up, e0, set32(1)));
-  __m512i j = _mm512_sub_epi32(set32(jof), E);
+  __m512i j = _mm512_sub_epi32(set32(scalebase), E);
   __m512i sl = look(tsl, j), sh = look(tsh, j);
   __m512i c = _mm512_srai_epi32(_mm512_slli_epi32(sl, 20), 20);
   __m512i mm = _mm512_sllv_epi32(m, _mm512_add_epi32(ex, c));  // below 2^28
   __m512i es = _mm512_srai_epi32(E, 31);
   unsigned neg = _mm512_mask_test_epi32_mask(nz, b, set32(0x80000000));
 
-  __m512i w0a, w1a, w0b, w1b;
-  unsigned oa = text8(_mm512_unpacklo_epi32(sl, sh), _mm512_unpacklo_epi32(mm, z), _mm512_unpacklo_epi32(E, es),
-                      static_cast<__mmask8>(_pext_u32(neg, 0x3333)), w0a, w1a);
-  unsigned ob = text8(_mm512_unpackhi_epi32(sl, sh), _mm512_unpackhi_epi32(mm, z), _mm512_unpackhi_epi32(E, es),
-                      static_cast<__mmask8>(_pext_u32(neg, 0xCCCC)), w0b, w1b);
-  odd |= static_cast<__mmask16>(_pdep_u32(oa, 0x3333) | _pdep_u32(ob, 0xCCCC));
+  lanes8 w0a, w1a, w0b, w1b;
+  unsigned ta = puttext(lanes8{_mm512_unpacklo_epi32(sl, sh)}, lanes8{_mm512_unpacklo_epi32(mm, z)},
+                        lanes8{_mm512_unpacklo_epi32(E, es)}, static_cast<__mmask8>(_pext_u32(neg, 0x3333)), w0a, w1a);
+  unsigned tb = puttext(lanes8{_mm512_unpackhi_epi32(sl, sh)}, lanes8{_mm512_unpackhi_epi32(mm, z)},
+                        lanes8{_mm512_unpackhi_epi32(E, es)}, static_cast<__mmask8>(_pext_u32(neg, 0xCCCC)), w0b, w1b);
+  toexact |= static_cast<__mmask16>(_pdep_u32(ta, 0x3333) | _pdep_u32(tb, 0xCCCC));
 
   // Slots: the two words of each, then the halves' slots in value order.
   const __m512i lo = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), hi = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
-  __m512i a0 = _mm512_permutex2var_epi64(w0a, lo, w1a);  // values 0, 1, 4, 5
-  __m512i a1 = _mm512_permutex2var_epi64(w0a, hi, w1a);  // 8, 9, 12, 13
-  __m512i b0 = _mm512_permutex2var_epi64(w0b, lo, w1b);  // 2, 3, 6, 7
-  __m512i b1 = _mm512_permutex2var_epi64(w0b, hi, w1b);  // 10, 11, 14, 15
+  __m512i a0 = _mm512_permutex2var_epi64(w0a.r, lo, w1a.r);  // values 0, 1, 4, 5
+  __m512i a1 = _mm512_permutex2var_epi64(w0a.r, hi, w1a.r);  // 8, 9, 12, 13
+  __m512i b0 = _mm512_permutex2var_epi64(w0b.r, lo, w1b.r);  // 2, 3, 6, 7
+  __m512i b1 = _mm512_permutex2var_epi64(w0b.r, hi, w1b.r);  // 10, 11, 14, 15
   std::uint32_t qm = _pdep_u32(live, 0x55555555) * 3;   // each slot's two words
   _mm512_mask_storeu_epi64(out, static_cast<__mmask8>(qm), _mm512_shuffle_i64x2(a0, b0, 0x44));
   _mm512_mask_storeu_epi64(out + 64, static_cast<__mmask8>(qm >> 8), _mm512_shuffle_i64x2(a0, b0, 0xEE));
@@ -141,7 +134,7 @@ inline void put16(const float* v, char* out, unsigned char* len, __mmask16 live,
   _mm512_mask_storeu_epi64(out + 192, static_cast<__mmask8>(qm >> 24), _mm512_shuffle_i64x2(a1, b1, 0xEE));
   _mm_mask_storeu_epi8(len, live, _mm_mask_blend_epi8(static_cast<__mmask16>(neg), _mm_set1_epi8(14), _mm_set1_epi8(15)));
 
-  for (unsigned r = odd & live; r; r &= r - 1) {
+  for (unsigned r = toexact & live; r; r &= r - 1) {
     int i = __builtin_ctz(r);
     char* sl8 = out + i * slotspan;
     len[i] = static_cast<unsigned char>(putfint(sl8, v[i]) - sl8);

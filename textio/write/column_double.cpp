@@ -24,13 +24,13 @@ inline void put4(const double* v, char* out, unsigned char* len) {
   constexpr std::uint64_t one = 0x3FF0000000000000ULL, signbit = std::uint64_t{1} << 63;
   std::uint64_t b[lanes], m[lanes], d[lanes];
   int e[lanes], E[lanes];
-  unsigned odd = 0;
+  unsigned toexact = 0;  // lanes that putdouble renders over
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(v[j]);
     std::uint64_t mag = bits & ~signbit;
     bool other = mag == 0 || mag >= 0x7FF0000000000000ULL;
-    odd |= static_cast<unsigned>(other) << j;
+    toexact |= static_cast<unsigned>(other) << j;
     b[j] = other ? one : bits;
   }
 #pragma GCC unroll 4
@@ -41,7 +41,7 @@ inline void put4(const double* v, char* out, unsigned char* len) {
     int lz = std::countl_zero(mm) - 11;  // 0 unless subnormal
     m[j] = mm << lz;
     e[j] = (ex ? static_cast<int>(ex) - 1075 : -1074) - lz;
-    E[j] = ((e[j] + 52) * 78913) >> 18;
+    E[j] = floorlog10pow2(e[j] + 52);
   }
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
@@ -58,7 +58,7 @@ inline void put4(const double* v, char* out, unsigned char* len) {
     bool exact = s >= 0 && s <= p10dexactmax;
     bool big = Y >= p17;  // 18 digits: E one more
     bool neartie = big ? f + near < 2 * near : f - (half - near) < 2 * near;
-    odd |= static_cast<unsigned>(!exact && neartie) << j;
+    toexact |= static_cast<unsigned>(!exact && neartie) << j;
     std::uint64_t y10 = Y / 10;
     std::uint64_t q = big ? y10 + (Y - 10 * y10 >= 5) : Y + (f >> 63);
     int x = E[j] + big;
@@ -73,8 +73,8 @@ inline void put4(const double* v, char* out, unsigned char* len) {
     char* q = p + (b[j] >> 63);
     len[j] = static_cast<unsigned char>(putdigits17(q, d[j], E[j]) - p);
   }
-  for (; odd; odd &= odd - 1) {
-    int j = std::countr_zero(odd);
+  for (; toexact; toexact &= toexact - 1) {
+    int j = std::countr_zero(toexact);
     char* p = out + j * dslotspan;
     len[j] = static_cast<unsigned char>(putdouble(p, v[j]) - p);
   }

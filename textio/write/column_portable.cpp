@@ -25,13 +25,13 @@ inline void put4(const float* v, char* out, unsigned char* len) {
   binaryfloat x[lanes];
   int E[lanes];
   std::uint64_t q[lanes];
-  unsigned odd = 0;
+  unsigned toexact = 0;  // lanes that putf renders over
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
     std::uint32_t bits = std::bit_cast<std::uint32_t>(v[j]);
     std::uint32_t a = bits & 0x7FFFFFFF;
     bool other = a == 0 || a >= 0x7F800000;
-    odd |= static_cast<unsigned>(other) << j;
+    toexact |= static_cast<unsigned>(other) << j;
     b[j] = other ? 0x3F800000 : bits;
     mag[j] = b[j] & 0x7FFFFFFF;
   }
@@ -49,8 +49,8 @@ inline void put4(const float* v, char* out, unsigned char* len) {
   for (int j = 0; j < lanes; ++j) E[j] = firstdigit(mag[j], x[j].e);
 #pragma GCC unroll 4
   for (int j = 0; j < lanes; ++j) {
-    scaled s = scale(x[j], E[j]);
-    odd |= static_cast<unsigned>(neartie(s.f)) << j;
+    intfrac s = scale(x[j], E[j]);
+    toexact |= static_cast<unsigned>(neartie(s.f)) << j;
     q[j] = halfup(s);
   }
 #pragma GCC unroll 4
@@ -58,8 +58,8 @@ inline void put4(const float* v, char* out, unsigned char* len) {
     char* p = out + j * slotspan;
     len[j] = static_cast<unsigned char>(putrounded(p, b[j] >> 31, q[j], E[j]) - p);
   }
-  for (; odd; odd &= odd - 1) {
-    int j = std::countr_zero(odd);
+  for (; toexact; toexact &= toexact - 1) {
+    int j = std::countr_zero(toexact);
     char* sl = out + j * slotspan;
     len[j] = static_cast<unsigned char>(putf(sl, v[j]) - sl);
   }

@@ -12,22 +12,22 @@
 namespace textio::columntab {
 
 // Normal floats have decimal exponents E from -38 to 38: the scales
-// k = 7 - E index p10m at j = jof - E, from 0 to 76, and the first
-// estimate's next power E0 + 1 indexes pow10f at E0 + tof + 8, from 8 on.
+// k = 7 - E index p10m at j = scalebase - E, from 0 to 76, and the first
+// estimate's next power E0 + 1 indexes pow10f at E0 + nextbase + 8, from 8
+// on (the table next below starts 8 entries into pow10f).
 // Both lookups run over 96 entries of 32 bits, three permutes of 32 each
 // (the scale as two such tables, its lower and upper halves).
 inline constexpr int ntab = 96;
 inline constexpr int emin = -38, emax = 38;
-inline constexpr int jof = 7 - p10kmin;
-inline constexpr int tof = 1 - pow10fmin - 8;
-static_assert(jof - emax >= 0 && jof - emin < ntab && jof - emin < p10kmax - p10kmin + 1);
-static_assert(emin + tof >= 0 && emax + tof < ntab && emax + tof + 8 < pow10fmax - pow10fmin + 1);
+inline constexpr int scalebase = 7 - p10kmin;
+inline constexpr int nextbase = 1 - pow10fmin - 8;
+static_assert(scalebase - emax >= 0 && scalebase - emin < ntab && scalebase - emin < p10kmax - p10kmin + 1);
+static_assert(emin + nextbase >= 0 && emax + nextbase < ntab && emax + nextbase + 8 < pow10fmax - pow10fmin + 1);
 
 // The scale's 52 bits above a 12-bit field c = p10b - 87: the shift of m
 // is then its exponent field plus c, as 63 - sh = 63 + (ex - 150) + p10b.
 // Entries past the ranges repeat the last one; no float uses them.
 struct tables {
-  alignas(64) std::uint64_t scale[ntab];  // the two halves below, whole
   alignas(64) std::uint32_t scalelo[ntab];
   alignas(64) std::uint32_t scalehi[ntab];
   alignas(64) std::uint32_t next[ntab];
@@ -38,7 +38,6 @@ inline constexpr tables tabs = [] {
     int k = j < p10kmax - p10kmin + 1 ? j : p10kmax - p10kmin;
     std::int64_t c = p10b[k] - 87;
     std::uint64_t e = (p10m[k] >> 11) << 12 | (static_cast<std::uint64_t>(c) & 0xFFF);
-    t.scale[j] = e;
     t.scalelo[j] = static_cast<std::uint32_t>(e);
     t.scalehi[j] = static_cast<std::uint32_t>(e >> 32);
     t.next[j] = pow10f[j + 8 < pow10fmax - pow10fmin + 1 ? j + 8 : pow10fmax - pow10fmin];
@@ -51,13 +50,13 @@ static_assert(p10b[0] - 87 >= -2048 && p10b[p10kmax - p10kmin] - 87 < 2048, "c f
 // decimal exponent its binade holds, a shift of m by 0 to 4 bits.
 constexpr bool exponentsfit() {
   for (int ex = 1; ex <= 254; ++ex) {
-    int e0 = ((ex - 127) * 78913) >> 18;
-    if (e0 + tof < 0 || e0 + tof >= ntab) return false;
+    int e0 = floorlog10pow2(ex - 127);
+    if (e0 + nextbase < 0 || e0 + nextbase >= ntab) return false;
     std::uint32_t low = static_cast<std::uint32_t>(ex) << 23, high = low | 0x7FFFFF;
     std::uint32_t next = pow10f[e0 + 1 - pow10fmin];
     for (int E = e0; E <= e0 + 1; ++E) {
       if (E == e0 ? low >= next : high < next) continue;  // not in this binade
-      int j = jof - E;
+      int j = scalebase - E;
       if (E < emin || E > emax || j < 0 || j >= ntab) return false;
       int s = ex + p10b[j] - 87;
       if (s < 0 || s > 4) return false;

@@ -5,10 +5,12 @@
 
 namespace textio {
 
-bool outflush(const outbuf& o, const char* end) {
-  return sys::writeall(o.fd, o.buf, static_cast<std::size_t>(end - o.buf));
-}
+bool outbuf::flush(const char* end) { return sys::writeall(fd, buf, static_cast<std::size_t>(end - buf)); }
 
-bool outclose(int fd) { return sys::closefile(fd); }
+bool outbuf::close() {
+  bool closed = sys::closefile(fd);
+  fd = -1;
+  return closed;
+}
 
 }  // namespace textio

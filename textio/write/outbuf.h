@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "textio/platform.h"
 #include "textio/write/column.h"
 
 namespace textio {
@@ -49,21 +50,49 @@ inline char* putpair(char* p, const char* a, int na, const char* b, int nb, line
   return puteol(p + nb, eol);
 }
 
+// An output file's buffer, as {fmt}'s buffers: lines are put at a cursor,
+// room() says how many more fit before the buffer is written out (and
+// writes it out when none does), flush() writes it, close() ends the file.
+// The cursor is the caller's own pointer, not a member, so that the line
+// loop keeps it in a register.
+//
 // Meant for static storage: no member initializers, so that the zeroed
 // buffer costs nothing in the executable file.
 struct outbuf {
-  int fd;  // set by the writer before each use
+  int fd;  // the file, from start() on
   // Room past outcap for the line that crosses it and the slot's over-move.
   alignas(64) char buf[outcap + dlinemax + dslotspan];
+
+  // Begins output to descriptor to: returns the cursor.
+  char* start(int to) {
+    fd = to;
+    return buf;
+  }
+
+  // How many of want (at least one) lines of at most linemax bytes each go
+  // in at the cursor p without a check a line: at least one, after writing
+  // the buffer out and moving p back to its start when none would; 0 when
+  // that write fails.
+  std::size_t room(char*& p, std::size_t want, std::size_t linemax) {
+    DF_ASSERT(p >= buf && p <= buf + outcap && want > 0);
+    std::size_t fit = (outcap - static_cast<std::size_t>(p - buf)) / linemax;
+    if (fit == 0) [[unlikely]] {
+      if (!flush(p)) return 0;
+      p = buf;
+      fit = outcap / linemax;
+    }
+    return fit < want ? fit : want;
+  }
+
+  // Writes the bytes up to the cursor end to the file, every write
+  // checked; false when one fails (a full disk, an I/O error, a pipe with
+  // no reader).
+  bool flush(const char* end);
+
+  // Closes the file after its last write, fd then -1; false when the close
+  // fails (a network file system or a quota may report a lost write only
+  // here).
+  bool close();
 };
-
-// Writes the buffer's bytes up to end to its descriptor, every write
-// checked; false when one fails (a full disk, an I/O error, a pipe with no
-// reader).
-bool outflush(const outbuf& o, const char* end);
-
-// Closes an output file after its last write; false when the close fails
-// (a network file system or a quota may report a lost write only here).
-bool outclose(int fd);
 
 }  // namespace textio

@@ -142,6 +142,50 @@ constexpr std::uint32_t leastnotbelow(int E) {
 
 }  // namespace pow10detail
 
+// floor(e log10 2), the decimal exponent of 2^e's first digit, by
+// 78913 / 2^18 ~ log10(2): exact for |e| <= log10pow2max (checked below
+// against exact integers), which covers every double's binary exponent.
+// The column renderers' lanes multiply and shift by the same constants.
+inline constexpr int log10pow2mul = 78913, log10pow2shift = 18, log10pow2max = 1650;
+constexpr int floorlog10pow2(int e) { return (e * log10pow2mul) >> log10pow2shift; }
+
+namespace pow10detail {
+
+// For e from 0 to log10pow2max, k, the largest with 10^k <= 2^e, followed
+// as 2^e doubles; floor(-e log10 2) is then -k - 1, 2^e being no power of
+// ten for e > 0.
+constexpr bool log10pow2exact() {
+  constexpr int n = 27;  // 1728 bits: 2^1650 and 10^497 fit
+  std::uint64_t two[n] = {1}, ten[n] = {10};  // 2^e and 10^(k + 1)
+  auto notbelow = [](const std::uint64_t* a, const std::uint64_t* b) {  // a >= b
+    for (int i = n - 1; i >= 0; --i)
+      if (a[i] != b[i]) return a[i] > b[i];
+    return true;
+  };
+  int k = 0;
+  for (int e = 0; e <= log10pow2max; ++e) {
+    if (e > 0)
+      for (int i = n - 1; i >= 0; --i) two[i] = (two[i] << 1) | (i ? two[i - 1] >> 63 : 0);
+    while (notbelow(two, ten)) {
+      std::uint64_t carry = 0;
+      for (auto& x : ten) {
+        std::uint64_t lo = (x & 0xFFFFFFFF) * 10 + carry;
+        std::uint64_t hi = (x >> 32) * 10 + (lo >> 32);
+        x = (lo & 0xFFFFFFFF) | (hi << 32);
+        carry = hi >> 32;
+      }
+      ++k;
+    }
+    if (floorlog10pow2(e) != k || (e > 0 && floorlog10pow2(-e) != -k - 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace pow10detail
+
+static_assert(pow10detail::log10pow2exact());
+static_assert(log10pow2max * log10pow2mul < (1 << 30), "the lanes' 32-bit products do not overflow");
+
 constexpr int p10kmin = -31, p10kmax = 52;
 constexpr int pow10fmin = -45, pow10fmax = 39;
 

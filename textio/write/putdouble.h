@@ -29,7 +29,7 @@
 //   digit: f within 2^-54 of 1 (or of 0) goes to the exact comparison.
 // A carry to 10^17 makes the digits 1 and zeros, one decade higher.
 //
-// Inline: it runs twice a line. Included by textio/write/render.h.
+// Inline: it runs twice a line.
 #pragma once
 
 #include <bit>
@@ -37,8 +37,10 @@
 #include <cstring>
 
 #include "textio/platform.h"
-#include "textio/write/format.h"
+#include "textio/write/digittables.h"
+#include "textio/write/pow10.h"
 #include "textio/write/pow10d.h"
+#include "textio/write/special.h"
 
 namespace textio {
 
@@ -93,7 +95,7 @@ inline char* putdouble(char* p, double v, std::uint64_t near = dnear) {
   int lz = std::countl_zero(m) - 11;  // 0 unless subnormal
   m <<= lz;
   e -= lz;
-  int E = ((e + 52) * 78913) >> 18;
+  int E = floorlog10pow2(e + 52);
   int s = 16 - E;
   const scale128& P = p10d[s - p10dmin];
   int t = e + P.b + 128;

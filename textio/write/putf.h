@@ -26,17 +26,22 @@
 // (f = 0, y' = Y - tiny) has a fraction near 1 and rounds up to Y.
 //
 // Inline: it runs once a line, and a call would cost a sixth of it
-// (saving and restoring registers). Included by textio/write/render.h.
+// (saving and restoring registers).
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#include "textio/write/format.h"
 #include "textio/platform.h"
+#include "textio/write/digittables.h"
 #include "textio/write/pow10.h"
+#include "textio/write/special.h"
 
 namespace textio {
+
+// The same text in exact integer arithmetic throughout: putf's path for
+// values near a tie, and its reference (textio/write/putfint.cpp).
+char* putfint(char* p, float f);
 
 // putf's steps, which the column renderer (textio/write/column_portable.cpp)
 // also takes, for several values side by side.
@@ -56,19 +61,19 @@ inline binaryfloat normalize(std::uint32_t mag) {
   return {m << lz, e - lz};
 }
 
-// E, the decimal exponent of the first digit: floor(log10(2^lb)) by
-// 78913 / 2^18 ~ log10(2), exact for |lb| < 1650, then one compare.
+// E, the decimal exponent of the first digit: floor(log10(2^lb)), then
+// one compare.
 inline int firstdigit(std::uint32_t mag, int e) {
   int lb = e + 23;
-  int E = (lb * 78913) >> 18;
+  int E = floorlog10pow2(lb);
   return E + (mag >= pow10f[E + 1 - pow10fmin]);
 }
 
 // y' = v * 10^(7-E): its integer Y and its fraction's bits.
-struct scaled {
+struct intfrac {
   std::uint64_t y, f;
 };
-inline scaled scale(binaryfloat x, int E) {
+inline intfrac scale(binaryfloat x, int E) {
   int k = 7 - E - p10kmin;
   int sh = -(x.e + p10b[k]);
   DF_ASSERT(sh >= 59 && sh <= 63);
@@ -84,7 +89,7 @@ inline bool neartie(std::uint64_t f) {
 }
 
 // y' rounded half-up to an integer: Y, or Y + 1 from a fraction of one half.
-inline std::uint64_t halfup(scaled s) { return s.y + (s.f >> 63); }
+inline std::uint64_t halfup(intfrac s) { return s.y + (s.f >> 63); }
 
 // The text of q, y' rounded, with its sign.
 inline char* putrounded(char* p, bool neg, std::uint64_t q, int E) {
@@ -96,6 +101,10 @@ inline char* putrounded(char* p, bool neg, std::uint64_t q, int E) {
   return putdigits(p, static_cast<unsigned>(q), E + carry);
 }
 
+// Renders the single-precision value fv at p (14 or 15 bytes) and returns
+// the end: the format's text of fv widened to double, computed on the
+// 24-bit significand. For not-a-number patterns it renders the bits as they
+// are, without the quieting that a hardware widening would apply.
 inline char* putf(char* p, float fv) {
   std::uint32_t b = std::bit_cast<std::uint32_t>(fv);
   std::uint32_t mag = b & 0x7FFFFFFF;
@@ -104,7 +113,7 @@ inline char* putf(char* p, float fv) {
   if (mag == 0) return putdigits(p, 0, 0);  // either zero: no sign
   binaryfloat x = normalize(mag);
   int E = firstdigit(mag, x.e);
-  scaled s = scale(x, E);
+  intfrac s = scale(x, E);
   if (neartie(s.f)) [[unlikely]]
     return putfint(p, fv);
   return putrounded(p, b >> 31, halfup(s), E);

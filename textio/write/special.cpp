@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "textio/write/render.h"
+#include "textio/write/special.h"
 
 #include <cstring>
-
-#include "textio/write/format.h"
 
 namespace textio {
 
