@@ -217,7 +217,8 @@ TEST(Faults, DataOnStandardInput) {
     const ref::run want = ref::whole(c.read);
     e2e::sandbox t;
     t.put("d", d);
-    std::string cmd = "cd " + t.dir + " && (printf '" + c.typed + "'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
+    std::string cmd =
+        "cd " + t.dir + " && (printf '" + c.typed + "'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
     int st = e2e::shell(cmd);
     EXPECT_EQ(WEXITSTATUS(st), c.status) << c.what;
     EXPECT_EQ(want.status, c.status) << c.what;
