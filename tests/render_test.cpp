@@ -122,8 +122,9 @@ TEST(LineFormat, WholeLines) {
 }
 
 // The two roundings applied to glibc's exact digits: printf with enough
-// precision prints every digit of a double's expansion (at most 767).
-std::string oracle(double v) {
+// precision prints every digit of a double's expansion (at most 767). With
+// digits 17, the first rounding alone (the -d format).
+std::string oracle(double v, std::size_t digits = 8) {
   static char b[1200];
   std::snprintf(b, sizeof b, "%.800e", std::fabs(v));
   std::string dg;
@@ -145,7 +146,7 @@ std::string oracle(double v) {
   };
   roundat(17);
   dg += '0';
-  roundat(8);
+  roundat(digits);
   char out[32];
   std::snprintf(out, sizeof out, "%s%c.%se%c%03d", v < 0 ? "-" : "", dg[0], dg.substr(1).c_str(), e < 0 ? '-' : '+',
                 std::abs(e));
@@ -164,6 +165,29 @@ TEST(OracleExactRender, AnyDoubleMatchesGlibcDigits) {
     double v = static_cast<double>(g() % 1000000000) * std::pow(10.0, static_cast<int>(g() % 80) - 48);
     if (g() % 2) v = std::nextafter(v, 0.0);
     ASSERT_EQ(text(v), oracle(v)) << std::bit_cast<std::uint64_t>(v);
+  }
+}
+
+// The exact renderer's 17 digits (putexact17: the -d reference of the
+// whole-run model and of double_check) against the same digits.
+TEST(OracleExactRender, SeventeenDigitsMatchGlibcDigits) {
+  auto exact17 = [](double v) {
+    char b[40];
+    return std::string(b, textio::putexact17(b, v));
+  };
+  // An 18th digit of exactly 5 rounds up; the extremes.
+  for (double v : {1000000000000000.25, 0.1, 1e23, 4.9406564584124654e-324, -1.7976931348623157e308})
+    ASSERT_EQ(exact17(v), oracle(v, 17)) << v;
+  std::mt19937_64 g(17);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::bit_cast<double>(g());
+    if (!std::isfinite(v) || v == 0) continue;
+    ASSERT_EQ(exact17(v), oracle(v, 17)) << std::bit_cast<std::uint64_t>(v);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    double v = static_cast<double>(g() % 1000000000000000000) * std::pow(10.0, static_cast<int>(g() % 80) - 48);
+    if (g() % 2) v = std::nextafter(v, 0.0);
+    ASSERT_EQ(exact17(v), oracle(v, 17)) << std::bit_cast<std::uint64_t>(v);
   }
 }
 
