@@ -115,11 +115,23 @@ TEST(Run, OutputNames) {
   }
 }
 
+// The words as typed: every case answers with the same two-row file, under
+// one name or another, and its file 1 appears where the words say. No
+// other file is touched ("p" keeps its bytes).
 TEST(Run, TypedWords) {
+  sandbox elsewhere;
+  // Names typed in UTF-8 beyond ASCII name those very files (on Windows
+  // through the wide calls: the narrow ones would take them as the ANSI
+  // code page and make other names).
+  const std::string utf8 = "donn\xC3\xA9" "es_\xE2\x84\x96" "1.txt", utf8prefix = "r\xC3\xA9sultat_\xCE\xB1";
+  // A zero byte ends a typed word: the name stops there, for the console
+  // and for the file system alike.
+  const char zero[] = "d\0junk p\0q\n";
   struct tcase {
     const char* what;
     std::string in;
-    std::string out1;  // where file 1 must appear
+    std::string out1;  // where file 1 must appear (a path from the run's directory, or absolute)
+    std::string name = "d";
   } cases[] = {
       {"separate lines", "d\np\n", "p.1"},
       {"empty lines and blanks first", "\n\n  d\r\n\n\t p \n", "p.1"},
@@ -127,36 +139,22 @@ TEST(Run, TypedWords) {
       {"input ends before the prefix", "d", ".1"},
       {"0x1A ends redirected input", "d \x1A p", ".1"},
       {"a blank ends a word", "d my prefix", "my.1"},
+      {"names beyond ASCII", utf8 + " " + utf8prefix + "\n", utf8prefix + ".1", utf8},
+      {"absolute prefix", "d " + elsewhere.path("p") + "\n", elsewhere.path("p.1")},
+      {"a zero byte ends a word", std::string(zero, sizeof zero - 1), "p.1"},
   };
   for (const auto& c : cases) {
     sandbox sb;
     mkdir(sb.path("sub").c_str(), 0777);
     sb.put("d", "1 2\n3 4\n");
+    sb.put(utf8, "1 2\n3 4\n");
+    sb.put("p", "keep me");
     result r = sb.run(c.in);
-    EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1)) << c.what;
-    EXPECT_EQ(sb.get(c.out1), line(1, 2) + line(3, 4)) << c.what;
+    EXPECT_EQ(r.out, head(c.name, 2) + blocks(2, 1)) << c.what;
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(c.out1[0] == '/' ? e2e::slurp(c.out1) : sb.get(c.out1), line(1, 2) + line(3, 4)) << c.what;
+    EXPECT_EQ(sb.get("p"), "keep me") << c.what;
   }
-}
-
-// Names typed in UTF-8 beyond ASCII name those very files (on Windows
-// through the wide calls: the narrow ones would take them as the ANSI code
-// page and make other names).
-TEST(Run, NamesBeyondAscii) {
-  sandbox sb;
-  const std::string name = "donn\xC3\xA9" "es_\xE2\x84\x96" "1.txt", prefix = "r\xC3\xA9sultat_\xCE\xB1";
-  sb.put(name, "1 2\n3 4\n");
-  result r = sb.run(name + " " + prefix + "\n");
-  EXPECT_EQ(r.out, head(name, 2) + blocks(2, 1));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(sb.get(prefix + ".1"), line(1, 2) + line(3, 4));
-}
-
-TEST(Run, AbsolutePrefix) {
-  sandbox sb, elsewhere;
-  sb.put("d", "1 2\n3 4\n");
-  result r = sb.run("d " + elsewhere.path("p") + "\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(elsewhere.get("p.1"), line(1, 2) + line(3, 4));
 }
 
 TEST(Run, FailuresBeforeTheTransfer) {
@@ -178,6 +176,12 @@ TEST(Run, FailuresBeforeTheTransfer) {
       {"a run of number bytes beyond the token limit", "printf '0 0.%0400d 7\\n1 2 7\\n' 0 > d", "d p\n",
        banner + " File: d opened. \n\n No column count detected \n Stopped at line 1: not a number: 0." +
            std::string(30, '0') + " \n",
+       false},
+      // A token of 100,000 digits is no number: it is never cut into many.
+      {"a token of 100,000 digits", "{ printf '0 '; head -c 100000 /dev/zero | tr '\\0' 1; printf '\\n'; } > long",
+       "long p\n",
+       banner + " File: long opened. \n\n No column count detected \n Stopped at line 1: not a number: " +
+           std::string(32, '1') + " \n",
        false},
       {"output is the input", "printf '1 5 0\\n2 6 0\\n' > x.2", "x.2 x\n",
        asked("x.2", 3) + " Output file x.2 is the input file \n", false},
@@ -282,20 +286,6 @@ TEST(Run, LineNumbersBeyond32Bits) {
   EXPECT_EQ(r.out, banner + " File: d opened. \n\n No column count detected \n Stopped at line " +
                        std::to_string(lines + 2) + ": not a number: x \n");
   EXPECT_EQ(r.status, 1);
-}
-
-// A zero byte ends a typed word: the name stops there, for the console and
-// for the file system alike, and no other file is touched.
-TEST(Run, ZeroByteEndsATypedWord) {
-  sandbox sb;
-  sb.put("d", "1 2\n3 4\n");
-  sb.put("p", "keep me");
-  const char typed[] = "d\0junk p\0q\n";
-  result r = sb.run(std::string(typed, sizeof typed - 1));
-  EXPECT_EQ(r.out, head("d", 2) + blocks(2, 1));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(sb.get("p"), "keep me");
-  EXPECT_EQ(sb.get("p.1"), line(1, 2) + line(3, 4));
 }
 
 // A file that ends in a number, no line end, where the buffer refills: every
@@ -430,60 +420,58 @@ TEST(Run, FailedWrites) {
 
 TEST(Run, InputFromAPipe) {
   if (e2e::windows) GTEST_SKIP() << "a Windows program cannot open a FIFO by its name";
-  sandbox sb;
-  // Detection replays from the buffer: the rows it read are not lost.
   long n = textio::inwindow >= (1 << 20) ? 5000 : 100;
-  std::string d = table(n, 3, plain);
-  ASSERT_LT(d.size(), textio::inwindow);
-  sb.put("d", d);
-  result r = sb.run("fifo p\n", "mkfifo fifo; (cat d > fifo &)");
-  EXPECT_EQ(r.out, head("fifo", 3) + blocks(3, 1));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(sb.get("p.2") == expect(n, 2, plain));
-
+  std::string small = table(n, 3, plain);
+  ASSERT_LT(small.size(), textio::inwindow);
   // The detection ends exactly at the window's last byte, and more data
-  // follow: all of it is replayed.
-  sandbox edge;
-  std::string e;
-  for (int i = 0; i < 1999; ++i) e += "1 ";
-  e.append(textio::inwindow - 1 - e.size(), ' ');
-  e += "1\n";
-  while (e.size() < 2 * textio::inwindow) e += "2 3\n";
-  ASSERT_EQ(ref::whole(e).detectend, textio::inwindow);
-  edge.put("d", e);
-  r = edge.run("fifo p\n", "mkfifo fifo; (cat d > fifo &)");
-  ref::run want = ref::whole(e);
-  EXPECT_EQ(r.out, ref::console(want, "fifo"));
-  EXPECT_EQ(r.status, want.status);
-  EXPECT_TRUE(edge.get("p.1") == want.files[0]);
-
-  // Detection that reads past what the reader holds cannot go back.
-  sandbox big;
-  std::string pad(3000, ' '), b;
-  for (int i = 0; i < 2000; ++i) b += std::to_string(i) + pad;
-  big.put("d", b);
-  r = big.run("fifo p\n", "mkfifo fifo; (cat d > fifo 2>/dev/null &)");
-  EXPECT_EQ(r.out, banner + " File: fifo opened. \n\n 2 columns detected \n Failed to rewind file: fifo \n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_FALSE(big.exists("p.1"));
+  // follow.
+  std::string edge;
+  for (int i = 0; i < 1999; ++i) edge += "1 ";
+  edge.append(textio::inwindow - 1 - edge.size(), ' ');
+  edge += "1\n";
+  while (edge.size() < 2 * textio::inwindow) edge += "2 3\n";
+  const ref::run edgewant = ref::whole(edge);
+  ASSERT_EQ(edgewant.detectend, textio::inwindow);
+  std::string pad(3000, ' '), big;
+  for (int i = 0; i < 2000; ++i) big += std::to_string(i) + pad;
+  struct tcase {
+    const char* what;
+    std::string data;
+    std::string console;
+    int status;
+    std::string file;   // an output file
+    bool made;          // whether it is there
+    std::string bytes;  // then its bytes
+  } cases[] = {
+      // Detection replays from the buffer: the rows it read are not lost.
+      {"detection within the window", small, head("fifo", 3) + blocks(3, 1), 0, "p.2", true, expect(n, 2, plain)},
+      {"detection to the window's last byte: all of it replayed", edge, ref::console(edgewant, "fifo"), edgewant.status,
+       "p.1", true, edgewant.files[0]},
+      // Detection that reads past what the reader holds cannot go back.
+      {"detection beyond the window",
+       big, banner + " File: fifo opened. \n\n 2 columns detected \n Failed to rewind file: fifo \n", 1, "p.1", false,
+       ""},
+  };
+  for (const auto& c : cases) {
+    sandbox sb;
+    sb.put("d", c.data);
+    result r = sb.run("fifo p\n", "mkfifo fifo; (cat d > fifo 2>/dev/null &)");
+    EXPECT_EQ(r.out, c.console) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(sb.exists(c.file), c.made) << c.what;
+    if (c.made) {
+      EXPECT_TRUE(sb.get(c.file) == c.bytes) << c.what;
+    }
+  }
 }
 
+// Bytes of every value: the run ends cleanly, whatever it finds.
 TEST(Run, HostileInput) {
-  sandbox sb;
-  // A token of 100,000 digits is no number: it is never cut into many.
-  sb.put("long", "0 " + std::string(100000, '1') + "\n");
-  result r = sb.run("long p\n");
-  EXPECT_EQ(r.out, banner + " File: long opened. \n\n No column count detected \n Stopped at line 1: not a number: " +
-                       std::string(32, '1') + " \n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_FALSE(sb.exists("p.1"));
-
-  // Bytes of every value: the run ends cleanly, whatever it finds.
   sandbox g;
   std::string bin;
   for (int i = 0; i < 5000; ++i) bin += static_cast<char>((i * 7919) % 256);
   g.put("bin", "1 2\n3 4\n" + bin);
-  r = g.run("bin p\n");
+  result r = g.run("bin p\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(g.get("p.1"), line(1, 2) + line(3, 4));
   EXPECT_NE(r.out.find(" Stopped at line 3: not a number: \\x00\\xEF\\xDE"), std::string::npos) << r.out;

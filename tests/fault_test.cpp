@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -75,6 +76,7 @@ TEST(Faults, EveryFailureSaidNothingLost) {
     std::string console;
     int status;
     bool whole;  // both files complete, else each a prefix of its reference
+    std::optional<std::string> p2 = {};  // p.2's bytes exactly, where a prefix is not enough
   } cases[] = {
       {"write fails at byte 0", {"DATAFAN_FAULT=write:/p.2:0:" + std::to_string(ENOSPC)}, 0, writefail("p.2"), 1, false},
       {"write fails mid-run", {"DATAFAN_FAULT=write:/p.1:" + std::to_string(size1 / 2 + 7) + ":" + std::to_string(EIO)}, 0,
@@ -89,10 +91,12 @@ TEST(Faults, EveryFailureSaidNothingLost) {
       {"short reads and writes", {"DATAFAN_FAULT_SHORT=7"}, 0, clean, 0, true},
       {"EINTR every third call", {"DATAFAN_FAULT_EINTR=3"}, 0, clean, 0, true},
       {"short and interrupted at once", {"DATAFAN_FAULT_SHORT=3", "DATAFAN_FAULT_EINTR=2"}, 0, clean, 0, true},
+      // The cut token's row reached no file: its file ends with the row
+      // before.
       {"read fails inside a token", {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO)}, 0,
        cut(tok) + " Stopped at line " + std::to_string(line) + ": not a number: " + d.substr(tok, 2) +
            " \n Failed to read file: in \n",
-       1, false},
+       1, false, ref::whole(d.substr(0, mid)).files[1]},
       {"read fails where a line begins", {"DATAFAN_FAULT=read:/in:" + std::to_string(mid) + ":" + std::to_string(EIO)}, 0,
        cut(mid) + " Failed to read file: in \n", 1, false},
       {"read fails in the detection", {"DATAFAN_FAULT=read:/in:100:" + std::to_string(EIO)}, 0,
@@ -125,15 +129,10 @@ TEST(Faults, EveryFailureSaidNothingLost) {
       else
         EXPECT_TRUE(prefix_of(got, want.files[i - 1])) << c.what << ", " << name << ": " << got.size() << " bytes";
     }
+    if (c.p2) {
+      EXPECT_TRUE(e2e::slurp(t.path("p.2")) == *c.p2) << c.what << ", p.2";
+    }
   }
-  // The cut token's row reached no file: its file ends with the row before.
-  e2e::sandbox t;
-  t.put("in", d);
-  e2e::childsetup setup;
-  setup.env = {"DATAFAN_FAULT=read:/in:" + std::to_string(tok + 2) + ":" + std::to_string(EIO), preload(),
-               "ASAN_OPTIONS=verify_asan_link_order=0"};
-  t.run("in p\n", "", {}, setup);
-  EXPECT_TRUE(e2e::slurp(t.path("p.2")) == ref::whole(d.substr(0, mid)).files[1]);
 }
 
 // Creating and emptying the outputs fails part way: every file that was
@@ -201,24 +200,36 @@ TEST(Faults, DataOnStandardInput) {
   // it here, and more than a pipe's own buffer where the window allows.
   const std::string d = data(textio::inwindow >= (1 << 20) ? 30000 : 100);
   ASSERT_LT(d.size(), textio::inwindow);
-  const ref::run want = ref::whole(d);
-  e2e::sandbox t;
-  t.put("d", d);
-  std::string cmd = "cd " + t.dir + " && (printf '/dev/stdin\\n'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
-  int st = e2e::shell(cmd);
-  EXPECT_EQ(WEXITSTATUS(st), 0);
-  EXPECT_EQ(e2e::slurp(t.path("out")), ref::console(want, "/dev/stdin"));
-  // No prefix could be typed: the names are the point and the index.
-  EXPECT_TRUE(e2e::slurp(t.path(".1")) == want.files[0]);
-  EXPECT_TRUE(e2e::slurp(t.path(".2")) == want.files[1]);
-
-  // The prefix typed before the data is read as data: no count.
-  cmd = "cd " + t.dir + " && (printf '/dev/stdin p\\n'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
-  st = e2e::shell(cmd);
-  EXPECT_EQ(WEXITSTATUS(st), 1);
-  std::string out = e2e::slurp(t.path("out"));
-  EXPECT_NE(out.find("\n No column count detected \n Stopped at line 1: not a number: p \n"), std::string::npos) << out;
-  EXPECT_FALSE(t.exists("p.1"));
+  struct tcase {
+    const char* what;
+    const char* typed;  // the words, before the data
+    int status;
+    std::string read;   // the bytes the run reads as its data
+    std::string holds;  // text the console holds
+  } cases[] = {
+      // No prefix could be typed: the names are the point and the index.
+      {"the name alone", "/dev/stdin\\n", 0, d, " 3 columns detected \n"},
+      // The prefix typed before the data is read as data: no count.
+      {"the prefix typed before the data", "/dev/stdin p\\n", 1, "p\n" + d,
+       "\n No column count detected \n Stopped at line 1: not a number: p \n"},
+  };
+  for (const auto& c : cases) {
+    const ref::run want = ref::whole(c.read);
+    e2e::sandbox t;
+    t.put("d", d);
+    std::string cmd =
+        "cd " + t.dir + " && (printf '" + c.typed + "'; cat d) | " + e2e::commandline(DATAFAN_EXE) + " > out";
+    int st = e2e::shell(cmd);
+    EXPECT_EQ(WEXITSTATUS(st), c.status) << c.what;
+    EXPECT_EQ(want.status, c.status) << c.what;
+    std::string out = e2e::slurp(t.path("out"));
+    EXPECT_EQ(out, ref::console(want, "/dev/stdin")) << c.what;
+    EXPECT_NE(out.find(c.holds), std::string::npos) << c.what << ": " << out;
+    for (std::size_t i = 1; i <= want.files.size(); ++i)
+      EXPECT_TRUE(e2e::slurp(t.path("." + std::to_string(i))) == want.files[i - 1]) << c.what << ", ." << i;
+    EXPECT_FALSE(t.exists("." + std::to_string(want.files.size() + 1))) << c.what;
+    EXPECT_FALSE(t.exists("p.1")) << c.what;
+  }
 }
 
 }  // namespace

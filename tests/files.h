@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,21 @@ inline std::string slurp(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// Whether the file is there and holds exactly these bytes: compared a
+// piece at a time, with no copy of outputs of many MiB.
+inline bool holds(const std::string& path, const std::string& bytes) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  char piece[1 << 16];
+  std::size_t at = 0;
+  while (f.read(piece, sizeof piece), f.gcount() > 0) {
+    auto n = static_cast<std::size_t>(f.gcount());
+    if (n > bytes.size() - at || std::memcmp(piece, bytes.data() + at, n) != 0) return false;
+    at += n;
+  }
+  return at == bytes.size();
 }
 
 inline void spit(const std::string& path, const std::string& bytes) {

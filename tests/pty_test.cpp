@@ -84,6 +84,15 @@ struct session {
       ssize_t n = poll(&p, 1, 20) > 0 ? read(fd, b, sizeof b) : 0;
       if (n > 0) screen.append(b, static_cast<std::size_t>(n));
     }
+    // What it wrote last is still in the terminal: read to the end (EIO
+    // once the program's side is closed).
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      char b[4096];
+      ssize_t n = poll(&p, 1, 50) > 0 ? read(fd, b, sizeof b) : 0;
+      if (n <= 0) break;
+      screen.append(b, static_cast<std::size_t>(n));
+    }
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
 };
@@ -102,26 +111,41 @@ TEST(Terminal, EditingAndCompletion) {
   GTEST_SKIP() << "built without libedit";
 #endif
   const std::string left = "\x1b[D", up = "\x1b[A";
+  // Every name in the directory, sorted, as Tab on an empty word lists
+  // them: a directory with its "/", a blank as "?", hidden names not at all.
+  const std::string all = "datafile.txt  my?file.txt  my?folder/  subdir/  ";
+  enum bell { any, none, rings };
   struct tcase {
     const char* what;
     std::string name, prefix;  // keys typed at each prompt; prefix empty: no prompt comes
     std::string file;          // a file that must exist afterwards
     int status;
+    std::vector<std::string> shows = {};  // texts the screen shows after the first prompt
+    bell beep = any;                      // whether the terminal's bell rang after it (Up with
+                                          // nothing before rings libedit's own: not asked)
   } cases[] = {
-      {"whole names", "datafile.txt\r", "p\r", "p.1", 0},
-      {"Tab completes a unique start", "dataf\t\r", "q\r", "q.2", 0},
-      {"Tab completes a directory, then goes on", "sub\tinner.txt\r", "r\r", "r.1", 0},
+      {"whole names", "datafile.txt\r", "p\r", "p.1", 0, {}, none},
+      {"Tab completes a unique start", "dataf\t\r", "q\r", "q.2", 0, {}, none},
+      {"Tab completes a directory, then goes on", "sub\tinner.txt\r", "r\r", "r.1", 0, {}, none},
       {"Left arrow edits the word", "datafile.txt\r", "ot" + left + "u\r", "out.1", 0},
       {"Up arrow before the word", up + "datafile.txt\r", up + "s\r", "s.1", 0},
       {"Ctrl-D at the first prompt ends the input", "\x04", "", "", 1},
+      {"Tab on an empty word lists every name, then typing goes on", "\tdatafile.txt\r", "p\r", "p.1", 0, {all},
+       none},
+      // A blank would end the word: such names are shown, never put in.
+      {"Tab lists names with a blank and inserts nothing", "my\t\r", "", "", 1,
+       {"my?file.txt  my?folder/  ", " Failed to open file: my "}, none},
+      {"Tab beeps where no name begins so", "zz\t\r", "", "", 1, {" Failed to open file: zz "}, rings},
   };
   for (const auto& c : cases) {
     char t[] = "/tmp/datafan_ptyXXXXXX";
     std::string dir = mkdtemp(t);
     std::ofstream(dir + "/datafile.txt") << "1 2 0\n3 4 1\n";
     e2e::shell("mkdir " + dir + "/subdir && printf '1 2\\n3 4\\n' > " + dir + "/subdir/inner.txt");
+    e2e::shell("cd " + dir + " && mkdir 'my folder' && : > 'my file.txt' && : > .hidden");
     session s(dir);
     ASSERT_TRUE(s.waitfor(askname)) << c.what;
+    const std::size_t typed = s.screen.size();
     s.type(c.name);
     if (!c.prefix.empty()) {
       ASSERT_TRUE(s.waitfor(askprefix)) << c.what << "\n" << s.screen;
@@ -130,6 +154,12 @@ TEST(Terminal, EditingAndCompletion) {
     EXPECT_EQ(s.status(), c.status) << c.what << "\n" << s.screen;
     if (!c.file.empty()) {
       EXPECT_EQ(access((dir + "/" + c.file).c_str(), F_OK), 0) << c.what << "\n" << s.screen;
+    }
+    for (const auto& text : c.shows)
+      EXPECT_NE(s.screen.find(text, typed), std::string::npos) << c.what << "\n" << s.screen;
+    EXPECT_EQ(s.screen.find(".hidden"), std::string::npos) << c.what << "\n" << s.screen;
+    if (c.beep != any) {
+      EXPECT_EQ(s.screen.find('\a', typed) != std::string::npos, c.beep == rings) << c.what << "\n" << s.screen;
     }
     for (const auto& n : names(dir))
       for (char ch : n) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << c.what << ": " << n;

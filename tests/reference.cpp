@@ -145,7 +145,14 @@ run whole(const std::string& d, const settings& how) {
       }
       if (stop != 1) break;
       auto text = [&](double x) { return how.dbl ? renderd(x) : render(static_cast<float>(x)); };
-      for (int i = 1; i < r.ncol; ++i) r.files[i - 1] += text(row[0]) + " " + text(row[i]) + (how.lf ? "\n" : "\r\n");
+      // The first value starts a line of every file: rendered once.
+      const std::string first = text(row[0]) + " ";
+      for (int i = 1; i < r.ncol; ++i) {
+        std::string& file = r.files[i - 1];
+        file += first;
+        file += text(row[i]);
+        file += how.lf ? "\n" : "\r\n";
+      }
     }
   }
   t += "\n";

@@ -27,33 +27,45 @@ std::string textf(float f) {
   return std::string(b, textio::putf(b, f));
 }
 
+// The program's float renderer (putf) is checked here; the exact double
+// renderer (putd, tests/exactrender.cpp) is the oracle that the checks and
+// the whole-run reference trust, and the Oracle* tests check it on the same
+// tables and against glibc's digits.
+
+struct tokenrow {
+  const char* token;
+  const char* want;
+} const tokenrows[] = {
+    {"1", "1.0000000e+000"},           {"-1", "-1.0000000e+000"},
+    {"0.5", "5.0000000e-001"},         {"0.1", "1.0000000e-001"},
+    {"123.456", "1.2345600e+002"},     {"3.14159265", "3.1415927e+000"},
+    {"12345678.9", "1.2345679e+007"},  {"1e-6", "1.0000000e-006"},
+    {"999999995904", "1.0000000e+012"}, {"9.99999999", "1.0000000e+001"},
+    {"0.000244140625", "2.4414063e-004"}, {"0.0126953125", "1.2695313e-002"},
+    {"1e38", "9.9999997e+037"},        {"1e-40", "9.9999461e-041"},
+    {"1e-45", "1.4012985e-045"},       {"0", "0.0000000e+000"},
+    {"-0", "0.0000000e+000"},          {"1e-50", "0.0000000e+000"},
+    {"-1e-50", "0.0000000e+000"},      {"1e39", "1.#INF000e+000"},
+    {"-1e39", "-1.#INF000e+000"},      {"16777217", "1.6777216e+007"},
+    {"3.4028235e38", "3.4028235e+038"}, {"1e17", "9.9999998e+016"},
+    {"1.17549435e-38", "1.1754944e-038"},
+};
+
 TEST(LineFormat, TokensStoredInSinglePrecision) {
-  struct row {
-    const char* token;
-    const char* want;
-  } rows[] = {
-      {"1", "1.0000000e+000"},           {"-1", "-1.0000000e+000"},
-      {"0.5", "5.0000000e-001"},         {"0.1", "1.0000000e-001"},
-      {"123.456", "1.2345600e+002"},     {"3.14159265", "3.1415927e+000"},
-      {"12345678.9", "1.2345679e+007"},  {"1e-6", "1.0000000e-006"},
-      {"999999995904", "1.0000000e+012"}, {"9.99999999", "1.0000000e+001"},
-      {"0.000244140625", "2.4414063e-004"}, {"0.0126953125", "1.2695313e-002"},
-      {"1e38", "9.9999997e+037"},        {"1e-40", "9.9999461e-041"},
-      {"1e-45", "1.4012985e-045"},       {"0", "0.0000000e+000"},
-      {"-0", "0.0000000e+000"},          {"1e-50", "0.0000000e+000"},
-      {"-1e-50", "0.0000000e+000"},      {"1e39", "1.#INF000e+000"},
-      {"-1e39", "-1.#INF000e+000"},      {"16777217", "1.6777216e+007"},
-      {"3.4028235e38", "3.4028235e+038"}, {"1e17", "9.9999998e+016"},
-      {"1.17549435e-38", "1.1754944e-038"},
-  };
-  for (const auto& r : rows) {
+  for (const auto& r : tokenrows) {
     float f = static_cast<float>(std::strtod(r.token, nullptr));
     EXPECT_EQ(textf(f), r.want) << r.token;
+  }
+}
+
+TEST(OracleExactRender, TokensStoredInSinglePrecision) {
+  for (const auto& r : tokenrows) {
+    float f = static_cast<float>(std::strtod(r.token, nullptr));
     EXPECT_EQ(text(static_cast<double>(f)), r.want) << r.token;
   }
 }
 
-TEST(LineFormat, DoublesBeyondSinglePrecision) {
+TEST(OracleExactRender, DoublesBeyondSinglePrecision) {
   struct row {
     double v;
     const char* want;
@@ -69,26 +81,28 @@ TEST(LineFormat, DoublesBeyondSinglePrecision) {
   for (const auto& r : rows) EXPECT_EQ(text(r.v), r.want) << r.v;
 }
 
+// Each pattern as a double (putd) and, in single precision (putf), the
+// float with the same class bits.
+struct specialrow {
+  std::uint64_t d;
+  std::uint32_t f;
+  const char* want;
+} const specialrows[] = {
+    {0x7FF0000000000000, 0x7F800000, "1.#INF000e+000"},
+    {0xFFF0000000000000, 0xFF800000, "-1.#INF000e+000"},
+    {0x7FF8000000000000, 0x7FC00000, "1.#QNAN00e+000"},
+    {0xFFF8000000000000, 0xFFC00000, "-1.#IND000e+000"},
+    {0xFFF8000000000001, 0xFFC00001, "-1.#QNAN00e+000"},
+    {0x7FF0000000000001, 0x7F800001, "1.#SNAN00e+000"},
+    {0xFFF0000000000001, 0xFF800001, "-1.#SNAN00e+000"},
+};
+
 TEST(LineFormat, SpecialValues) {
-  // Each pattern as a double (putd) and, in single precision (putf), the
-  // float with the same class bits.
-  struct row {
-    std::uint64_t d;
-    std::uint32_t f;
-    const char* want;
-  } rows[] = {
-      {0x7FF0000000000000, 0x7F800000, "1.#INF000e+000"},
-      {0xFFF0000000000000, 0xFF800000, "-1.#INF000e+000"},
-      {0x7FF8000000000000, 0x7FC00000, "1.#QNAN00e+000"},
-      {0xFFF8000000000000, 0xFFC00000, "-1.#IND000e+000"},
-      {0xFFF8000000000001, 0xFFC00001, "-1.#QNAN00e+000"},
-      {0x7FF0000000000001, 0x7F800001, "1.#SNAN00e+000"},
-      {0xFFF0000000000001, 0xFF800001, "-1.#SNAN00e+000"},
-  };
-  for (const auto& r : rows) {
-    EXPECT_EQ(text(std::bit_cast<double>(r.d)), r.want) << std::hex << r.d;
-    EXPECT_EQ(textf(std::bit_cast<float>(r.f)), r.want) << std::hex << r.f;
-  }
+  for (const auto& r : specialrows) EXPECT_EQ(textf(std::bit_cast<float>(r.f)), r.want) << std::hex << r.f;
+}
+
+TEST(OracleExactRender, SpecialValues) {
+  for (const auto& r : specialrows) EXPECT_EQ(text(std::bit_cast<double>(r.d)), r.want) << std::hex << r.d;
 }
 
 TEST(LineFormat, WholeLines) {
@@ -108,8 +122,9 @@ TEST(LineFormat, WholeLines) {
 }
 
 // The two roundings applied to glibc's exact digits: printf with enough
-// precision prints every digit of a double's expansion (at most 767).
-std::string oracle(double v) {
+// precision prints every digit of a double's expansion (at most 767). With
+// digits 17, the first rounding alone (the -d format).
+std::string oracle(double v, std::size_t digits = 8) {
   static char b[1200];
   std::snprintf(b, sizeof b, "%.800e", std::fabs(v));
   std::string dg;
@@ -131,14 +146,14 @@ std::string oracle(double v) {
   };
   roundat(17);
   dg += '0';
-  roundat(8);
+  roundat(digits);
   char out[32];
   std::snprintf(out, sizeof out, "%s%c.%se%c%03d", v < 0 ? "-" : "", dg[0], dg.substr(1).c_str(), e < 0 ? '-' : '+',
                 std::abs(e));
   return out;
 }
 
-TEST(LineFormat, AnyDoubleMatchesExactDigits) {
+TEST(OracleExactRender, AnyDoubleMatchesGlibcDigits) {
   std::mt19937_64 g(99);
   for (int i = 0; i < 100000; ++i) {
     double v = std::bit_cast<double>(g());
@@ -150,6 +165,29 @@ TEST(LineFormat, AnyDoubleMatchesExactDigits) {
     double v = static_cast<double>(g() % 1000000000) * std::pow(10.0, static_cast<int>(g() % 80) - 48);
     if (g() % 2) v = std::nextafter(v, 0.0);
     ASSERT_EQ(text(v), oracle(v)) << std::bit_cast<std::uint64_t>(v);
+  }
+}
+
+// The exact renderer's 17 digits (putexact17: the -d reference of the
+// whole-run model and of double_check) against the same digits.
+TEST(OracleExactRender, SeventeenDigitsMatchGlibcDigits) {
+  auto exact17 = [](double v) {
+    char b[40];
+    return std::string(b, textio::putexact17(b, v));
+  };
+  // An 18th digit of exactly 5 rounds up; the extremes.
+  for (double v : {1000000000000000.25, 0.1, 1e23, 4.9406564584124654e-324, -1.7976931348623157e308})
+    ASSERT_EQ(exact17(v), oracle(v, 17)) << v;
+  std::mt19937_64 g(17);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::bit_cast<double>(g());
+    if (!std::isfinite(v) || v == 0) continue;
+    ASSERT_EQ(exact17(v), oracle(v, 17)) << std::bit_cast<std::uint64_t>(v);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    double v = static_cast<double>(g() % 1000000000000000000) * std::pow(10.0, static_cast<int>(g() % 80) - 48);
+    if (g() % 2) v = std::nextafter(v, 0.0);
+    ASSERT_EQ(exact17(v), oracle(v, 17)) << std::bit_cast<std::uint64_t>(v);
   }
 }
 

@@ -164,9 +164,10 @@ inline result runexe(const std::string& exe, const std::string& dir, const std::
 // A temporary working directory for one run, removed with its files.
 struct sandbox {
   std::string dir;
-  sandbox() {
-    char t[] = "/tmp/datafan_e2eXXXXXX";
-    dir = mkdtemp(t);
+  // In base, /tmp by default.
+  explicit sandbox(const std::string& base = "/tmp") {
+    std::string t = base + "/datafan_e2eXXXXXX";
+    dir = mkdtemp(t.data());
   }
   ~sandbox() { shell("rm -rf " + dir); }
   sandbox(const sandbox&) = delete;

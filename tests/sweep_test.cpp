@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The real executable against the whole-run reference, byte for byte, on
 // inputs whose sizes sweep across multiples of the input buffer, with every
-// kind of ending, read from a file and from a pipe.
+// kind of ending, read from a file and from a pipe, at every level. The
+// levels are looped here rather than by CTest, so that each input's
+// reference, the slow part, is computed once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "levelruns.h"
 #include "reference.h"
 #include "runexe.h"
 #include "textio/read/instream.h"
+#include "textio/simd.h"
 
 namespace {
 
@@ -55,8 +62,36 @@ std::string input(const std::string& body, std::size_t n, const std::string& tai
   return std::string(n - s.size(), ' ') + s;
 }
 
+// The levels the suite runs at (DATAFAN_TEST_LEVELS, from CMake) that
+// this machine runs; the others are named on the console as skipped.
+std::vector<std::string> runnablelevels() {
+  std::vector<std::string> run;
+  std::istringstream words(DATAFAN_TEST_LEVELS);
+  for (std::string name; words >> name;) {
+    textio::simd l;
+    if (!textio::simdparse(name.c_str(), l)) {
+      ADD_FAILURE() << "not a level: " << name;
+    } else if (!e2e::levelruns(l)) {
+      std::printf("level %s skipped: this processor does not run it\n", name.c_str());
+    } else {
+      run.push_back(name);
+    }
+  }
+  return run;
+}
+
+// The runs write gigabytes in all, a few MiB at a time, each removed before
+// the next run: in memory (tmpfs) where the machine has it, as on a disk
+// that much keeps the writeback busy and every removal waits for it.
+std::string memorydir() {
+  struct stat st;
+  return stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
 TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
-  e2e::sandbox sb;
+  const std::vector<std::string> levels = runnablelevels();
+  if (levels.empty()) GTEST_SKIP() << "this processor runs none of the levels";
+  e2e::sandbox sb(memorydir());
   const std::string& dir = sb.dir;
   const std::size_t cap = textio::inwindow;
   // A small build buffer is crossed many times; the real one's inputs are
@@ -72,38 +107,45 @@ TEST(Sweep, AcrossBufferMultiplesAgainstReference) {
       for (const auto& e : endings) {
         std::string data = input(body, n, e.tail);
         ASSERT_EQ(data.size(), n);
-        ref::run want = ref::whole(data);
+        const ref::run want = ref::whole(data);
+        const std::string expect = ref::console(want, "in");
         for (bool pipe : {false, true}) {
           if (pipe && e2e::windows) continue;  // a Windows program cannot open a FIFO by its name
-          for (int i = 1; i <= 3; ++i) unlink((dir + "/p." + std::to_string(i)).c_str());
           unlink((dir + "/in").c_str());
           if (!pipe) e2e::spit(dir + "/in", data);
-          e2e::result got = e2e::runexe(DATAFAN_EXE, dir, "in p\n", pipe ? "in" : "", data);
-          std::string at = std::string(e.what) + ", " + std::to_string(n) + " bytes" + (pipe ? ", pipe" : ", file");
-          std::string expect = ref::console(want, "in");
-          // A pipe cannot seek: its detection is replayed from the buffer,
-          // always when the detection ended within the window; beyond it,
-          // only while the buffer happens to hold the start still.
-          if (pipe && want.ncol && want.detectend > cap) {
-            std::string failed = expect.substr(0, expect.find("\n\n Enter output")) + " Failed to rewind file: in \n";
-            if (got.out == failed) {
-              ASSERT_EQ(got.out, failed) << at;
-              ASSERT_EQ(got.status, 1) << at;
-              ++rewinds;
-              continue;
+          for (const std::string& level : levels) {
+            for (int i = 1; i <= 3; ++i) unlink((dir + "/p." + std::to_string(i)).c_str());
+            e2e::childsetup setup;
+            setup.env = {"DATAFAN_SIMD=" + level};
+            e2e::result got = e2e::runexe(DATAFAN_EXE, dir, "in p\n", pipe ? "in" : "", data, {}, -1, setup);
+            std::string at = std::string(e.what) + ", " + std::to_string(n) + " bytes" + (pipe ? ", pipe" : ", file") +
+                             ", level " + level;
+            // A pipe cannot seek: its detection is replayed from the buffer,
+            // always when the detection ended within the window; beyond it,
+            // only while the buffer happens to hold the start still.
+            if (pipe && want.ncol && want.detectend > cap) {
+              std::string failed = expect.substr(0, expect.find("\n\n Enter output")) + " Failed to rewind file: in \n";
+              if (got.out == failed) {
+                ASSERT_EQ(got.out, failed) << at;
+                ASSERT_EQ(got.status, 1) << at;
+                ++rewinds;
+                continue;
+              }
             }
+            ASSERT_EQ(got.out, expect) << at << ", status " << got.status;
+            ASSERT_EQ(got.status, want.status) << at;
+            for (int i = 1; i < want.ncol; ++i)
+              ASSERT_TRUE(e2e::holds(dir + "/p." + std::to_string(i), want.files[i - 1])) << at << ", p." << i;
+            ++compared;
           }
-          ASSERT_EQ(got.out, expect) << at << ", status " << got.status;
-          ASSERT_EQ(got.status, want.status) << at;
-          for (int i = 1; i < want.ncol; ++i)
-            ASSERT_TRUE(e2e::slurp(dir + "/p." + std::to_string(i)) == want.files[i - 1]) << at << ", p." << i;
-          ++compared;
         }
       }
     }
   }
-  std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (window %zu bytes)\n", compared, rewinds,
-              cap);
+  std::string ran;
+  for (const auto& l : levels) ran += " " + l;
+  std::printf("%ld runs compared in full, %ld ended at the rewind of a pipe (window %zu bytes; levels%s)\n", compared,
+              rewinds, cap, ran.c_str());
 }
 
 }  // namespace
