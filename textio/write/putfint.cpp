@@ -30,7 +30,7 @@ static constexpr std::uint64_t p16 = 10000000000000000ULL;
 static constexpr std::uint64_t p17 = 100000000000000000ULL;
 
 // floor(m * 2^e * 10^s) and its half bit.
-static inline std::uint64_t scaled(std::uint32_t m, int e, int s, bool& half) {
+static inline std::uint64_t floorscaled(std::uint32_t m, int e, int s, bool& half) {
   if (s < 0) {
     u128 x = static_cast<u128>(m) << (e + s);
     std::uint64_t div = pow5[-s].w[0];
@@ -85,7 +85,7 @@ char* putfint(char* p, float fv) {
   int lb = e + 31 - std::countl_zero(m);
   int E = (lb * 78913) >> 18;
   bool half;
-  std::uint64_t d = scaled(m, e, 16 - E, half);
+  std::uint64_t d = floorscaled(m, e, 16 - E, half);
   // One decade up when d has 18 digits: floor(x / 10) = floor(d / 10), and
   // the rest of x / 10 reaches a half exactly when d's last digit is 5 or
   // more, whatever x's fraction below d was.
