@@ -14,7 +14,7 @@ namespace split {
 // Column store: column k (from 0 here) of block row r at k * MM + r; in
 // double precision when the run keeps it (the pages of the store that is
 // not used are never touched).
-static float store[storecols * MM];
+static float fstore[storecols * MM];
 static double dstore[storecols * MM];
 
 // The renderer's slot span for a value type.
@@ -120,7 +120,7 @@ static bool writeblock(const T* store, std::int32_t rows) {
 // One block: read, then write.
 static bool moveblock() {
   if (mode.dbl) return writeblock(dstore, readblock(dstore));
-  return writeblock(store, readblock(store));
+  return writeblock(fstore, readblock(fstore));
 }
 
 int transfer() {

@@ -42,7 +42,7 @@ inline double anyvalue(std::mt19937_64& g) {
 // How one column is printed: a printf conversion with its flags, width and
 // precision, or one of the kinds printf has no conversion for.
 struct format {
-  enum kind { conv, integer, longmantissa, digitrun } k = conv;
+  enum kind { conv, integer, longmantissa, runofdigits } k = conv;
   std::string spec;  // for conv and integer
 };
 
@@ -72,7 +72,7 @@ inline format anyformat(std::mt19937_64& g) {
       f.spec = "%" + flags + width + "lld";
       return f;
     case 5: f.k = format::longmantissa; return f;
-    case 6: f.k = format::digitrun; return f;
+    case 6: f.k = format::runofdigits; return f;
     default:
       f.k = format::integer;
       f.spec = "%lld";
