@@ -4,7 +4,6 @@
 // pieces of 512 values, as the transfer renders them, in each build.
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
