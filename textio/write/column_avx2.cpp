@@ -153,8 +153,8 @@ inline void put8(const float* v, char* out, unsigned char* len) {
                      _pdep_u32(ta, 0x33) | _pdep_u32(tb, 0xCC);
   for (; toexact; toexact &= toexact - 1) {
     int i = __builtin_ctz(toexact);
-    char* sl = out + i * slotspan;
-    len[i] = static_cast<unsigned char>(putfint(sl, v[i]) - sl);
+    char* slot = out + i * slotspan;
+    len[i] = static_cast<unsigned char>(putfint(slot, v[i]) - slot);
   }
 }
 

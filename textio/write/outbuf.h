@@ -69,17 +69,17 @@ struct outbuf {
     return buf;
   }
 
-  // How many of want (at least one) lines of at most linemax bytes each go
+  // How many of want (at least one) lines of at most linebytes bytes each go
   // in at the cursor p without a check a line: at least one, after writing
   // the buffer out and moving p back to its start when none would; 0 when
   // that write fails.
-  std::size_t room(char*& p, std::size_t want, std::size_t linemax) {
+  std::size_t room(char*& p, std::size_t want, std::size_t linebytes) {
     DF_ASSERT(p >= buf && p <= buf + outcap && want > 0);
-    std::size_t fit = (outcap - static_cast<std::size_t>(p - buf)) / linemax;
+    std::size_t fit = (outcap - static_cast<std::size_t>(p - buf)) / linebytes;
     if (fit == 0) [[unlikely]] {
       if (!flush(p)) return 0;
       p = buf;
-      fit = outcap / linemax;
+      fit = outcap / linebytes;
     }
     return fit < want ? fit : want;
   }
