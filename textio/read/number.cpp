@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textio/read/number.h"
 
+#include "textio/byteclass.h"
 #include "textio/read/block.h"
 #include "textio/read/convert.h"
 #include "textio/read/scan.h"
@@ -79,7 +80,7 @@ std::size_t failtext(const instream& s, char* out) {
   char* o = out;
   for (std::size_t i = s.failat; i < s.len && i < s.failat + failbytes && !isws(s.buf[i]); ++i) {
     unsigned char c = s.buf[i];
-    if (c >= 0x21 && c <= 0x7E) {
+    if (isvisible(c)) {
       *o++ = static_cast<char>(c);
     } else {
       *o++ = '\\';
