@@ -66,16 +66,16 @@ static_assert(72 <= tokspan, "a token's loads stay within the span");
 // The builds, as readmany() (textio/read/number.h) with that level's
 // scanner. The x86 ones exist where DATAFAN_X86LEVELS is 1.
 namespace portable {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 namespace sse2 {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 namespace avx2 {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 namespace avx512 {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 
 }  // namespace textio

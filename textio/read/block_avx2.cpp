@@ -202,7 +202,7 @@ struct level {
 
 }  // namespace
 
-int readmany(instream& s, double* out, int n, int& got) { return readblocks<level>(s, out, n, got); }
+int readmany(instream& s, double* out, int n, int& stored) { return readblocks<level>(s, out, n, stored); }
 
 }  // namespace textio::avx2
 DF_TARGET_END

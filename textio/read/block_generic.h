@@ -388,7 +388,7 @@ template <class L>
 }
 
 template <class L>
-int readblocks(instream& s, double* out, int n, int& got) {
+int readblocks(instream& s, double* out, int n, int& stored) {
   tokenindex idx;  // uninitialized: each chunk writes what it reads
   tokpos* tokst = idx.st;
   tokpos* tokend = idx.en;
@@ -471,7 +471,7 @@ int readblocks(instream& s, double* out, int n, int& got) {
         std::size_t end = static_cast<std::size_t>(t.end - p);
         if (nd == 0) {  // no number: the stream stays at its stop byte
           s.pos = base + end;
-          got = k;
+          stored = k;
           return 0;
         }
         out[k++] = todouble(t);
@@ -499,11 +499,11 @@ int readblocks(instream& s, double* out, int n, int& got) {
     }
     int r = readnum_slow(s, out[k]);
     if (r != 1) {
-      got = k;
+      stored = k;
       return r;
     }
     ++k;
   }
-  got = k;
+  stored = k;
   return 1;
 }
