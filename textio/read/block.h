@@ -45,7 +45,7 @@ constexpr int flatslack = 32;
 
 // Classes of a token's 16 bytes, one bit a byte, its first byte lowest.
 // minus is read only where sign is set, so it may mark other bytes too.
-struct wclasses {
+struct classes16 {
   std::uint32_t dig, dot, exp, sign, minus;
 };
 
