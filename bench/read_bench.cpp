@@ -51,10 +51,10 @@ static void bench(const char* path, double* ns) {
     textio::inopen(*s, fd);
     double t0 = cpunanos();
     long count = 0;
-    for (int got = 0, r = 1; r == 1;) {
-      r = read(*s, vals, n, got);
-      for (int i = 0; i < got; ++i) sink ^= std::bit_cast<std::uint64_t>(vals[i]);
-      count += got;
+    for (int stored = 0, r = 1; r == 1;) {
+      r = read(*s, vals, n, stored);
+      for (int i = 0; i < stored; ++i) sink ^= std::bit_cast<std::uint64_t>(vals[i]);
+      count += stored;
     }
     double t = cpunanos() - t0;
     close(fd);
@@ -62,7 +62,7 @@ static void bench(const char* path, double* ns) {
   };
   // One reading a call (readnum), then batches as the block transfer reads,
   // in each build of the block reader that this processor runs.
-  const textio::simd inuse = textio::kernelsnow().read;
+  const textio::simd inuse = textio::kernelsinuse().read;
   double best = 1e30, bestmany[nlevels] = {1e30, 1e30, 1e30, 1e30}, slow = 1e30;
   long count = 0;
   for (int rep = 0; rep < 5; ++rep) {
@@ -70,7 +70,7 @@ static void bench(const char* path, double* ns) {
     best = std::min(best, t);
     count = c;
     for (int l = 0; l < nlevels; ++l) {
-      if (!textio::readerruns(static_cast<textio::simd>(l))) continue;
+      if (!textio::readersupported(static_cast<textio::simd>(l))) continue;
       textio::simdscope use(static_cast<textio::simd>(l));
       bestmany[l] = std::min(bestmany[l], pass(1024).first);
     }
@@ -106,7 +106,7 @@ static void bench(const char* path, double* ns) {
   std::printf("readnum        %6.1f ns/number (%ld numbers, best of 5)\n", best, count);
   ns[0] = best;
   for (int l = nlevels - 1; l >= 0; --l) {
-    bool runs = textio::readerruns(static_cast<textio::simd>(l));
+    bool runs = textio::readersupported(static_cast<textio::simd>(l));
     ns[nlevels - l] = runs ? bestmany[l] : -1;
     if (runs)
       std::printf("readmany %-6s%6.1f ns/number (batches of 1024, as the transfer reads)%s\n",

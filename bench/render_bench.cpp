@@ -90,9 +90,9 @@ int main() {
   double d = nsper(v, [](char* b, float x) { return b + std::snprintf(b, 64, "%14.7e", static_cast<double>(x)); });
   double t = nsper(v, [](char* b, float x) { return std::to_chars(b, b + 64, x, std::chars_format::scientific, 7).ptr; });
   std::printf("putf (float path)      %6.1f ns/value\n", a);
-  const textio::simd inuse = textio::kernelsnow().column;
+  const textio::simd inuse = textio::kernelsinuse().column;
   for (textio::simd l : {textio::simd::avx512, textio::simd::avx2, textio::simd::none}) {
-    if (!textio::columnruns(l)) continue;
+    if (!textio::columnsupported(l)) continue;
     textio::simdscope use(l);
     std::printf("putcol %-6s          %6.1f ns/value (pieces of 512)%s\n", textio::simdname(l), colper(v, textio::putcol),
                 l == inuse ? ", in use" : "");

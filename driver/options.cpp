@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "textio/byteclass.h"
+
 namespace driver {
 
 #ifndef DATAFAN_VERSION
@@ -36,7 +38,7 @@ std::string shown(const std::string& w) {
   std::string s;
   for (char c : w) {
     auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) {
+    if (u == ' ' || textio::isvisible(u)) {
       s += c;
     } else {
       s += "\\x";
@@ -52,7 +54,7 @@ bool columncount(const std::string& s, int& n) {
   if (s.empty() || s.size() > 3) return false;
   n = 0;
   for (char c : s) {
-    if (c < '0' || c > '9') return false;
+    if (!textio::isdig(static_cast<unsigned char>(c))) return false;
     n = n * 10 + (c - '0');
   }
   return n >= 2 && n <= 79;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "textio/read/scan.h"
+#include "textio/byteclass.h"
 #include "textio/system/lineedit.h"
 #include "textio/system/system.h"
 
@@ -16,7 +16,7 @@ namespace driver {
 // control byte would garble the name.
 static bool wordbyte(char c) {
   auto u = static_cast<unsigned char>(c);
-  return !textio::isws(u) && u >= 0x20 && u != 0x7F;
+  return !textio::isws(u) && !textio::iscontrol(u);
 }
 
 // Tab: completes the file name before the cursor as far as the names that

@@ -26,21 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static double vals[32];
   for (;;) {
     std::size_t before = m.pos;
-    int n = each ? each : 1, got = 0, res;
+    int n = each ? each : 1, stored = 0, res;
     if (each) {
-      res = textio::readmany(s, vals, n, got);
+      res = textio::readmany(s, vals, n, stored);
     } else {
       res = textio::readnum(s, vals[0]);
-      got = res == 1;
+      stored = res == 1;
     }
     // The model's readings up to the first that yields no number.
     int want = 1, k = 0;
     double ref;
     while (k < n && (want = m.read(ref)) == 1) {
-      if (k >= got || std::memcmp(&vals[k], &ref, sizeof ref) != 0) std::abort();
+      if (k >= stored || std::memcmp(&vals[k], &ref, sizeof ref) != 0) std::abort();
       ++k;
     }
-    if (k != got || (k < n ? want : 1) != res) std::abort();
+    if (k != stored || (k < n ? want : 1) != res) std::abort();
     // Byte offsets agree; line numbers too; a failure that takes nothing
     // stays for good.
     if (s.offbase + static_cast<std::int64_t>(s.pos) != static_cast<std::int64_t>(m.pos)) std::abort();

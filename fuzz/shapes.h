@@ -20,13 +20,13 @@ extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, st
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* name = std::getenv("DATAFAN_SIMD")) {
     textio::simd l;
-    if (!textio::simdparse(name, l) || !textio::readerruns(l)) {
+    if (!textio::simdparse(name, l) || !textio::readersupported(l)) {
       std::printf("DATAFAN_SIMD=%s: no such level runs here\n", name);
       std::exit(2);
     }
     textio::simdcap(l);
   }
-  std::printf("level: %s\n", textio::simdname(textio::kernelsnow().read));
+  std::printf("level: %s\n", textio::simdname(textio::kernelsinuse().read));
   return 0;
 }
 

@@ -37,16 +37,23 @@ static unsigned char vlen[piece];
 static textio::outbuf out;
 
 static std::int32_t iflag;
-static std::int32_t cut;   // numbers of the row cut short by the end
-static int stop;           // result of the reading that ended the input
 
 // Numbers read in one batch, then narrowed into their rows and columns.
 constexpr int batch = 1024;
 static double batchvals[batch];
 
-// Reads up to MM whole rows into the store; returns the count.
+// What reading a block gave: its whole rows, the numbers of a row that the
+// end of the input cut short, and the result of the last reading (1 while
+// the input goes on; 0, a token that is no number; -1, the end of the data).
+struct blockread {
+  std::int32_t rows;
+  std::int32_t cut;
+  int stop;
+};
+
+// Reads up to MM whole rows into the store.
 template <class T>
-static std::int32_t readblock(T* store) {
+static blockread readblock(T* store) {
   std::int32_t r = 0, k = 0;  // the next number's row and column
   while (r < MM) {
     // No more than the block's remaining numbers: reading stops after its
@@ -62,15 +69,9 @@ static std::int32_t readblock(T* store) {
         ++r;
       }
     }
-    if (res < 1) {
-      if (!mode.quiet) std::printf(" iflag=999 ");
-      iflag = 999;
-      cut = k;
-      stop = res;
-      return r;
-    }
+    if (res < 1) return {r, k, res};
   }
-  return MM;
+  return {MM, 0, 1};
 }
 
 // Appends the block's rows to output file i, in writes of about outcap
@@ -117,31 +118,36 @@ static bool writeblock(const T* store, std::int32_t rows) {
   return true;
 }
 
-// One block: read, then write.
-static bool moveblock() {
-  if (mode.dbl) return writeblock(dstore, readblock(dstore));
-  return writeblock(fstore, readblock(fstore));
+// One block: read, then write; what the reading gave into got. The input's
+// end makes this block the last one.
+template <class T>
+static bool moveblock(T* cells, blockread& got) {
+  got = readblock(cells);
+  if (got.stop < 1) {
+    if (!mode.quiet) std::printf(" iflag=999 ");
+    iflag = 999;
+  }
+  return writeblock(cells, got.rows);
 }
 
 int transfer() {
   iflag = 0;
-  cut = 0;
-  stop = -1;
+  blockread last{0, 0, 1};
   for (std::int32_t blk = 0; iflag == 0; ++blk) {
     if (!mode.quiet) {
       std::printf("\n %lld ", static_cast<long long>(blk));
       std::printf("\n MM=%lld  ncol=%lld \n", static_cast<long long>(MM), static_cast<long long>(ncol));
     }
-    if (!moveblock()) return 1;
+    if (!(mode.dbl ? moveblock(dstore, last) : moveblock(fstore, last))) return 1;
   }
   if (!mode.quiet) std::printf("\n");
   int status = 0;
-  if (cut > 0) {
-    std::printf(" Incomplete last row: %lld of %lld numbers not written \n", static_cast<long long>(cut),
+  if (last.cut > 0) {
+    std::printf(" Incomplete last row: %lld of %lld numbers not written \n", static_cast<long long>(last.cut),
                 static_cast<long long>(ncol));
     status = 1;
   }
-  if (stop == 0) {
+  if (last.stop == 0) {
     saystopped();
     status = 1;
   }

@@ -12,7 +12,7 @@ namespace e2e {
 
 inline bool levelruns(textio::simd l) {
   bool owncolumn = l != textio::simd::sse2;
-  return textio::readerruns(l) && (!owncolumn || textio::columnruns(l));
+  return textio::readersupported(l) && (!owncolumn || textio::columnsupported(l));
 }
 
 }  // namespace e2e

@@ -270,13 +270,13 @@ int main(int argc, char** argv) {
       std::printf("DATAFAN_SIMD=%s is not a level\n", name);
       return 2;
     }
-    if (!textio::readerruns(l)) {
+    if (!textio::readersupported(l)) {
       std::printf("SKIPPED: this processor does not run the %s reader\n", name);
       return 77;
     }
     textio::simdcap(l);
   }
-  std::printf("reader: %s\n", textio::simdname(textio::kernelsnow().read));
+  std::printf("reader: %s\n", textio::simdname(textio::kernelsinuse().read));
   auto t0 = std::chrono::steady_clock::now();
   if (mode == "gen") {
     gen(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 300000);

@@ -270,7 +270,7 @@ std::string edgetoken(std::mt19937_64& g, bool shortrun) {
 std::vector<textio::simd> levels() {
   std::vector<textio::simd> l;
   for (textio::simd v : {textio::simd::none, textio::simd::sse2, textio::simd::avx2, textio::simd::avx512})
-    if (textio::readerruns(v)) l.push_back(v);
+    if (textio::readersupported(v)) l.push_back(v);
   return l;
 }
 
@@ -283,14 +283,14 @@ void samereadings(const std::string& bytes, textio::simd level, std::mt19937_64&
   std::vector<double> va(4096), vb(4096);
   std::int64_t last = -1;
   for (int batch = 0;; ++batch) {
-    int n = static_cast<int>(g() % 700) + 1, got = 0, gotb = 0, rb = 1;
-    int ra = textio::readmany(a.s, va.data(), n, got);
-    while (gotb < n && (rb = textio::readnum_slow(b.s, vb[gotb])) == 1) ++gotb;
-    if (gotb == n) rb = 1;
+    int n = static_cast<int>(g() % 700) + 1, stored = 0, storedb = 0, rb = 1;
+    int ra = textio::readmany(a.s, va.data(), n, stored);
+    while (storedb < n && (rb = textio::readnum_slow(b.s, vb[storedb])) == 1) ++storedb;
+    if (storedb == n) rb = 1;
     std::string at = std::string(textio::simdname(level)) + " " + what + " batch " + std::to_string(batch);
-    ASSERT_EQ(got, gotb) << at;
+    ASSERT_EQ(stored, storedb) << at;
     ASSERT_EQ(ra, rb) << at;
-    for (int i = 0; i < got; ++i)
+    for (int i = 0; i < stored; ++i)
       ASSERT_EQ(std::memcmp(&va[i], &vb[i], sizeof(double)), 0) << at << " number " << i << ": " << show(va[i])
                                                                   << " want " << show(vb[i]);
     std::int64_t off = a.s.offbase + static_cast<std::int64_t>(a.s.pos);
@@ -388,18 +388,18 @@ TEST(NumberReading, TwoStreamsOnTwoThreads) {
   auto slow = [](const std::string& bytes) {
     bytesfile f(bytes);
     std::vector<double> v(1 << 20);
-    int got = 0;
-    textio::readmany_slow(f.s, v.data(), static_cast<int>(v.size()), got);
-    v.resize(static_cast<std::size_t>(got));
+    int stored = 0;
+    textio::readmany_slow(f.s, v.data(), static_cast<int>(v.size()), stored);
+    v.resize(static_cast<std::size_t>(stored));
     return v;
   };
   const std::vector<double> wanta = slow(a), wantb = slow(b);
   auto fast = [](const std::string& bytes, std::vector<double>& v) {
     bytesfile f(bytes);
     double batch[1024];
-    for (int got = 0, r = 1; r == 1;) {
-      r = textio::readmany(f.s, batch, 1024, got);
-      v.insert(v.end(), batch, batch + got);
+    for (int stored = 0, r = 1; r == 1;) {
+      r = textio::readmany(f.s, batch, 1024, stored);
+      v.insert(v.end(), batch, batch + stored);
     }
   };
   for (int round = 0; round < 4; ++round) {

@@ -162,12 +162,12 @@ int main(int argc, char** argv) {
     textio::simdcap(l);
     // A level's column check where that build cannot run would check
     // another one: a skip, not a pass.
-    if ((mode == "col" || mode == "colci") && textio::kernelsnow().column != l) {
+    if ((mode == "col" || mode == "colci") && textio::kernelsinuse().column != l) {
       std::printf("SKIPPED: no %s column renderer runs here\n", name);
       return 77;
     }
   }
-  std::printf("column renderer: %s\n", textio::simdname(textio::kernelsnow().column));
+  std::printf("column renderer: %s\n", textio::simdname(textio::kernelsinuse().column));
   if (mode == "col" || mode == "colci") floats = false;
   auto t0 = std::chrono::steady_clock::now();
   if (mode == "all") {

@@ -73,7 +73,7 @@ TEST(Transfer, EveryRendererAgainstReference) {
   ASSERT_EQ(want.ncol, 4);
   e2e::tempfile in(data);
   {
-    textio::kernels k = textio::kernelsnow();
+    textio::kernels k = textio::kernelsinuse();
     int fd = in.openread();
     ASSERT_GE(fd, 0);
     textio::inopen(split::in, fd);

@@ -37,7 +37,12 @@ features detect() {
   return f;
 }
 
-const features have = detect();
+// The processor's features, detected at the first call (start-up: the cap
+// is set before any reading) and never again.
+const features& have() {
+  static const features f = detect();
+  return f;
+}
 
 simd highest(const bool* runs, simd cap) {
   int l = static_cast<int>(cap);
@@ -45,9 +50,12 @@ simd highest(const bool* runs, simd cap) {
   return static_cast<simd>(l);
 }
 
-// The one setting of the run, made before any reading (simdcap) or by a
-// test's scope.
-kernels inuse = {highest(have.read, simd::avx512), highest(have.column, simd::avx512)};
+// The one setting of the run: the highest levels until simdcap() caps them
+// before any reading, or a test's scope does.
+kernels& inuse() {
+  static kernels k = kernelsforcap(simd::avx512);
+  return k;
+}
 
 }  // namespace
 
@@ -70,13 +78,13 @@ bool simdparse(const char* name, simd& l) {
   return false;
 }
 
-kernels kernelsat(simd cap) { return {highest(have.read, cap), highest(have.column, cap)}; }
-kernels kernelsnow() { return inuse; }
-void simdcap(simd cap) { inuse = kernelsat(cap); }
-bool readerruns(simd l) { return have.read[static_cast<int>(l)]; }
-bool columnruns(simd l) { return have.column[static_cast<int>(l)]; }
+kernels kernelsforcap(simd cap) { return {highest(have().read, cap), highest(have().column, cap)}; }
+kernels kernelsinuse() { return inuse(); }
+void simdcap(simd cap) { inuse() = kernelsforcap(cap); }
+bool readersupported(simd l) { return have().read[static_cast<int>(l)]; }
+bool columnsupported(simd l) { return have().column[static_cast<int>(l)]; }
 
-simdscope::simdscope(simd cap) : before_(inuse) { inuse = kernelsat(cap); }
-simdscope::~simdscope() { inuse = before_; }
+simdscope::simdscope(simd cap) : before_(inuse()) { inuse() = kernelsforcap(cap); }
+simdscope::~simdscope() { inuse() = before_; }
 
 }  // namespace textio

@@ -26,18 +26,18 @@ struct kernels {
 };
 
 // What a cap would choose on this processor.
-kernels kernelsat(simd cap);
+kernels kernelsforcap(simd cap);
 
-// The kernels in use: kernelsat(the cap), by default the highest level.
-kernels kernelsnow();
+// The kernels in use: kernelsforcap(the cap), by default the highest level.
+kernels kernelsinuse();
 
 // Sets the cap for the run; called once, before any reading.
 void simdcap(simd cap);
 
 // Whether this processor (and build) runs level l of the reader, and of
 // the column renderer: a test of a level that cannot run here is skipped.
-bool readerruns(simd l);
-bool columnruns(simd l);
+bool readersupported(simd l);
+bool columnsupported(simd l);
 
 // For tests: the cap for the scope's lifetime, then the one before.
 class simdscope {

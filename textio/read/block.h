@@ -45,7 +45,7 @@ constexpr int flatslack = 32;
 
 // Classes of a token's 16 bytes, one bit a byte, its first byte lowest.
 // minus is read only where sign is set, so it may mark other bytes too.
-struct wclasses {
+struct classes16 {
   std::uint32_t dig, dot, exp, sign, minus;
 };
 
@@ -66,16 +66,16 @@ static_assert(72 <= tokspan, "a token's loads stay within the span");
 // The builds, as readmany() (textio/read/number.h) with that level's
 // scanner. The x86 ones exist where DATAFAN_X86LEVELS is 1.
 namespace portable {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 namespace sse2 {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 namespace avx2 {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 namespace avx512 {
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 }
 
 }  // namespace textio

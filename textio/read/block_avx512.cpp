@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The block reader with AVX-512 (BW, VL, DQ, VBMI, VBMI2, BITALG): white
 // space in one compare a block, token offsets by one compress, and eight
-// common tokens a step, parsed four by four in 16-byte lanes and converted
-// eight-wide.
+// common tokens a step, parsed four by four in 16-byte lanes (the shared
+// parse of textio/read/token_x86.h over one 512-bit register) and
+// converted eight-wide.
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
+#include <type_traits>
 #include <cstdint>
 
 #include "textio/read/block.h"
@@ -20,10 +23,82 @@ DF_TARGET_BEGIN(DF_TARGET_AVX512READ)
 namespace textio::avx512 {
 namespace {
 
+// Four tokens' 16 bytes, each in a 128-bit lane of one register; a mask
+// is one bit a byte, and the count table is one register's first 32 bytes,
+// which a byte permute reads across lanes.
+struct bytes4 {
+  __m512i r;
+  struct mask {
+    __mmask64 k;
+  };
+  struct table {
+    __m512i r;
+  };
+  static bytes4 load(const unsigned char* p, const tokpos* st) {
+    __m512i w = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[0])));
+    w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[1])), 1);
+    w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[2])), 2);
+    return {_mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[3])), 3)};
+  }
+  static bytes4 splat(char c) { return {_mm512_set1_epi8(c)}; }
+  static bytes4 splat16(std::uint16_t x) { return {_mm512_set1_epi16(static_cast<short>(x))}; }
+  static bytes4 splat32(std::uint32_t x) { return {_mm512_set1_epi32(static_cast<int>(x))}; }
+  static bytes4 splat64(std::uint64_t x) { return {_mm512_set1_epi64(static_cast<long long>(x))}; }
+  static bytes4 index() {
+    return {_mm512_set_epi64(0x0F0E0D0C0B0A0908, 0x0706050403020100, 0x0F0E0D0C0B0A0908, 0x0706050403020100,
+                             0x0F0E0D0C0B0A0908, 0x0706050403020100, 0x0F0E0D0C0B0A0908, 0x0706050403020100)};
+  }
+  static table counts(__m128i lo, __m128i hi) { return {_mm512_inserti32x4(_mm512_castsi128_si512(lo), hi, 1)}; }
+  // BITALG's bit counts of 16-bit lanes.
+  static __m128i count16(std::uint64_t a, std::uint64_t b) {
+    return _mm_popcnt_epi16(_mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a)));
+  }
+  static std::uint64_t endbits(__m128i len16) {
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_sllv_epi16(_mm_set1_epi16(1), len16)));
+  }
+  static bool toolong(__m128i len16) { return _mm_mask_cmpgt_epu16_mask(0xF, len16, _mm_set1_epi16(15)); }
+  static unsigned far(__m256i wm, __m128i e10) {
+    return _mm_cmpgt_epu32_mask(_mm_abs_epi32(e10), _mm_set1_epi32(22)) |
+           _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53));
+  }
+};
+using mask4 = bytes4::mask;
+inline bytes4 operator+(bytes4 a, bytes4 b) { return {_mm512_add_epi8(a.r, b.r)}; }
+inline bytes4 operator-(bytes4 a, bytes4 b) { return {_mm512_sub_epi8(a.r, b.r)}; }
+inline bytes4 operator|(bytes4 a, bytes4 b) { return {_mm512_or_si512(a.r, b.r)}; }
+inline bytes4 subsat(bytes4 a, bytes4 b) { return {_mm512_subs_epu8(a.r, b.r)}; }
+inline mask4 eq(bytes4 a, bytes4 b) { return {_mm512_cmpeq_epi8_mask(a.r, b.r)}; }
+inline mask4 leu(bytes4 a, bytes4 b) { return {_mm512_cmple_epu8_mask(a.r, b.r)}; }
+inline mask4 ge(bytes4 a, bytes4 b) { return {_mm512_cmpge_epi8_mask(a.r, b.r)}; }
+inline mask4 operator|(mask4 a, mask4 b) { return {static_cast<__mmask64>(a.k | b.k)}; }
+inline std::uint64_t bits(mask4 k) { return k.k; }
+inline bytes4 inc(mask4 k, bytes4 a) { return {_mm512_mask_add_epi8(a.r, k.k, a.r, _mm512_set1_epi8(1))}; }
+inline bytes4 lookup(bytes4 a, bytes4 at, bytes4 i) {
+  return {_mm512_maskz_shuffle_epi8(_mm512_cmpge_epi8_mask(i.r, _mm512_setzero_si512()), a.r, at.r)};
+}
+inline bytes4 spread(const bytes4::table& c, int at) {
+  const __m512i lane = _mm512_set_epi64(0x0303030303030303, 0x0303030303030303, 0x0202020202020202,
+                                        0x0202020202020202, 0x0101010101010101, 0x0101010101010101, 0, 0);
+  return {_mm512_permutexvar_epi8(_mm512_add_epi8(lane, _mm512_set1_epi8(static_cast<char>(at))), c.r)};
+}
+inline bytes4 maddubs(bytes4 a, bytes4 b) { return {_mm512_maddubs_epi16(a.r, b.r)}; }
+inline bytes4 madd16(bytes4 a, bytes4 b) { return {_mm512_madd_epi16(a.r, b.r)}; }
+inline bytes4 packus32(bytes4 a) { return {_mm512_packus_epi32(a.r, a.r)}; }
+inline bytes4 mul32(bytes4 a, bytes4 b) { return {_mm512_mul_epu32(a.r, b.r)}; }
+inline bytes4 shr64(bytes4 a, int n) { return {_mm512_srli_epi64(a.r, static_cast<unsigned>(n))}; }
+inline bytes4 add64(bytes4 a, bytes4 b) { return {_mm512_add_epi64(a.r, b.r)}; }
+inline __m256i firsts64(bytes4 a) {
+  return _mm512_castsi512_si256(_mm512_permutexvar_epi64(_mm512_set_epi64(0, 0, 0, 0, 6, 4, 2, 0), a.r));
+}
+inline __m128i lasts32(bytes4 a) {
+  return _mm512_castsi512_si128(
+      _mm512_permutexvar_epi32(_mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3), a.r));
+}
+
 #include "textio/read/token_x86.h"
 
 // One compare a class, straight into a mask.
-inline std::uint64_t wsclassify(const unsigned char* p) {
+inline std::uint64_t whitespace64(const unsigned char* p) {
   __m512i v = _mm512_loadu_si512(p);
   return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')) |
          _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(0x09)), _mm512_set1_epi8(4));
@@ -41,15 +116,6 @@ inline void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) {
   n += std::popcount(m);
 }
 
-// Four tokens' parts for Clinger's conversion: mantissas (wm), decimal
-// exponents (e10) and signs (cn's upper 64 bits, a 16-bit field each), and
-// the tokens beyond his case (bit j of far for token j).
-struct parts4 {
-  __m256i wm;
-  __m128i e10, cn;
-  unsigned far;
-};
-
 // The tokens of a and b (the second four, where there are eight) beyond
 // Clinger's case, put right in out.
 inline bool convertfar8(const parts4& a, const parts4* b, double* out) {
@@ -57,90 +123,15 @@ inline bool convertfar8(const parts4& a, const parts4* b, double* out) {
   alignas(16) std::int32_t e[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(w), a.wm);
   _mm_store_si128(reinterpret_cast<__m128i*>(e), a.e10);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(neg), _mm256_cvtepu16_epi64(_mm_srli_si128(a.cn, 8)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(neg), _mm256_cvtepu16_epi64(_mm_srli_si128(a.minus, 8)));
   unsigned far = a.far;
   if (b) {
     _mm256_store_si256(reinterpret_cast<__m256i*>(w + 4), b->wm);
     _mm_store_si128(reinterpret_cast<__m128i*>(e + 4), b->e10);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(neg + 4), _mm256_cvtepu16_epi64(_mm_srli_si128(b->cn, 8)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(neg + 4), _mm256_cvtepu16_epi64(_mm_srli_si128(b->minus, 8)));
     far |= b->far << 4;
   }
   return convertfar(far, w, e, neg, out);
-}
-
-// Four tokens at once, each in a 16-byte lane of one vector: the same
-// shape check, parts and digits as fasttoken() (see there), the shape and
-// positions by shapes4() with BITALG's bit counts of 16-bit lanes.
-// Returns false unless all four are tokens of at most 15 bytes that
-// fasttoken() takes; the caller then reads them one at a time. Those
-// beyond Clinger's case are marked in far.
-inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, parts4& r) {
-  const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
-  if (_mm_mask_cmpgt_epu16_mask(0xF, len16, _mm_set1_epi16(15))) return false;
-  __m512i w = _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[0])));
-  w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[1])), 1);
-  w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[2])), 2);
-  w = _mm512_inserti32x4(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + st[3])), 3);
-  auto eq = [&](char c) { return static_cast<std::uint64_t>(_mm512_cmpeq_epi8_mask(w, _mm512_set1_epi8(c))); };
-  std::uint64_t dig = _mm512_cmple_epu8_mask(_mm512_sub_epi8(w, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
-  std::uint64_t dot = eq('.');
-  std::uint64_t exp = _mm512_cmpeq_epi8_mask(_mm512_or_si512(w, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('e'));
-  std::uint64_t minus = eq('-');
-  std::uint64_t sign = eq('+') | minus;
-
-  fields4 f{dig, dot, exp, sign, minus,
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_sllv_epi16(_mm_set1_epi16(1), len16)))};
-  auto count = [](std::uint64_t a, std::uint64_t b) {
-    return _mm_popcnt_epi16(_mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a)));
-  };
-  shape4 sh;
-  if (!shapes4(f, len16, count, sh)) return false;
-  const __m128i nint = sh.nint, nfrac = sh.nfrac, nd = sh.nd, i0 = sh.i0, i5 = sh.i5, nexp = sh.nexp, cn = sh.cn;
-
-  // Each token's counts spread over its lane's bytes.
-  __m512i counts = _mm512_inserti32x4(
-      _mm512_castsi128_si512(_mm_packus_epi16(_mm_unpacklo_epi64(nd, nint), _mm_unpacklo_epi64(i0, i5))),
-      _mm_packus_epi16(nexp, _mm_setzero_si128()), 1);
-  const __m512i lane = _mm512_set_epi64(0x0303030303030303, 0x0303030303030303, 0x0202020202020202,
-                                        0x0202020202020202, 0x0101010101010101, 0x0101010101010101, 0, 0);
-  auto spread = [&](int at) { return _mm512_permutexvar_epi8(_mm512_add_epi8(lane, _mm512_set1_epi8(static_cast<char>(at))), counts); };
-  const __m512i iota = _mm512_set_epi64(0x0F0E0D0C0B0A0908, 0x0706050403020100, 0x0F0E0D0C0B0A0908, 0x0706050403020100,
-                                        0x0F0E0D0C0B0A0908, 0x0706050403020100, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
-  const __m512i sixteen = _mm512_set1_epi8(16);
-
-  // Mantissa digits right-aligned (the point skipped), then as in
-  // mantissashuffle(): pairs, quads, eights, and eight-by-eight in 64 bits.
-  __m512i kd = _mm512_sub_epi8(_mm512_add_epi8(iota, spread(0)), sixteen);  // digit index, < 0 in front
-  __m512i src = _mm512_add_epi8(spread(8), kd);
-  src = _mm512_mask_add_epi8(src, _mm512_cmpge_epi8_mask(kd, spread(4)), src, _mm512_set1_epi8(1));
-  __m512i d = _mm512_maskz_shuffle_epi8(_mm512_cmpge_epi8_mask(kd, _mm512_setzero_si512()), w, src);
-  d = _mm512_subs_epu8(d, _mm512_set1_epi8('0'));
-  __m512i t = _mm512_maddubs_epi16(d, _mm512_set1_epi16(0x010A));  // bytes 10, 1
-  t = _mm512_madd_epi16(t, _mm512_set1_epi32(0x00010064));           // 100, 1
-  t = _mm512_packus_epi32(t, t);
-  t = _mm512_madd_epi16(t, _mm512_set1_epi32(0x00012710));           // 10000, 1
-  t = _mm512_add_epi64(_mm512_mul_epu32(t, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(t, 32));
-  __m256i wm = _mm512_castsi512_si256(_mm512_permutexvar_epi64(_mm512_set_epi64(0, 0, 0, 0, 6, 4, 2, 0), t));
-
-  // Exponent digits right-aligned, as a four-digit value in each lane's
-  // last 32 bits.
-  __m512i ke = _mm512_sub_epi8(_mm512_add_epi8(iota, spread(16)), sixteen);
-  __m512i e = _mm512_maskz_shuffle_epi8(_mm512_cmpge_epi8_mask(ke, _mm512_setzero_si512()), w,
-                                        _mm512_add_epi8(spread(12), ke));
-  e = _mm512_subs_epu8(e, _mm512_set1_epi8('0'));
-  e = _mm512_madd_epi16(_mm512_maddubs_epi16(e, _mm512_set1_epi16(0x010A)), _mm512_set1_epi32(0x00010064));
-  __m128i xv = _mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3), e));
-
-  // The decimal exponent and Clinger's conversion, as in fasttoken().
-  __m128i eneg = _mm_cvtepu16_epi32(cn);
-  __m128i e10 = _mm_sub_epi32(_mm_add_epi32(_mm_xor_si128(xv, _mm_sub_epi32(_mm_setzero_si128(), eneg)), eneg),
-                              _mm_cvtepu16_epi32(nfrac));
-  __m128i a = _mm_abs_epi32(e10);
-  unsigned far = _mm_cmpgt_epu32_mask(a, _mm_set1_epi32(22)) |
-                 _mm256_cmpgt_epu64_mask(wm, _mm256_set1_epi64x(std::int64_t{1} << 53));
-  r = {wm, e10, cn, far};
-  return true;
 }
 
 // Clinger's conversion of eight tokens' parts, as in todouble(): w exact
@@ -159,29 +150,29 @@ inline __m512d clinger8(__m512i wm, __m256i e10, __m512i neg) {
                                    _mm512_mul_pd(m, p10));
   return _mm512_or_pd(v, _mm512_castsi512_pd(neg));
 }
-inline __m512i sign4(__m128i cn) { return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_srli_si128(cn, 8)), 63); }
+inline __m512i sign4(__m128i minus) { return _mm512_slli_epi64(_mm512_cvtepu16_epi64(_mm_srli_si128(minus, 8)), 63); }
 
 // Four tokens' values into out[0] to out[3]; false where one cannot be
 // decided.
 inline bool convert4(const parts4& a, double* out) {
-  __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.cn));
+  __m512d v = clinger8(_mm512_zextsi256_si512(a.wm), _mm256_zextsi128_si256(a.e10), sign4(a.minus));
   _mm256_storeu_pd(out, _mm512_castpd512_pd256(v));
   return !a.far || convertfar8(a, nullptr, out);
 }
 
 inline bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
   parts4 a;
-  return parse4(p, st, en, a) && convert4(a, out);
+  return parse4<bytes4>(p, st, en, a) && convert4(a, out);
 }
 
 // Eight tokens, the conversion eight-wide: returns how many it read (8;
 // 4 when the second four are not all common tokens; 0).
 inline int group8(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
   parts4 a, b;
-  if (!parse4(p, st, en, a)) return 0;
-  if (!parse4(p, st + 4, en + 4, b)) return convert4(a, out) ? 4 : 0;
-  __m512i neg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_castsi512_si256(sign4(a.cn))),
-                                   _mm512_castsi512_si256(sign4(b.cn)), 1);
+  if (!parse4<bytes4>(p, st, en, a)) return 0;
+  if (!parse4<bytes4>(p, st + 4, en + 4, b)) return convert4(a, out) ? 4 : 0;
+  __m512i neg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_castsi512_si256(sign4(a.minus))),
+                                   _mm512_castsi512_si256(sign4(b.minus)), 1);
   __m512d v = clinger8(_mm512_inserti64x4(_mm512_castsi256_si512(a.wm), b.wm, 1),
                        _mm256_inserti128_si256(_mm256_castsi128_si256(a.e10), b.e10, 1), neg);
   _mm512_storeu_pd(out, v);
@@ -189,16 +180,13 @@ inline int group8(const unsigned char* p, const tokpos* st, const tokpos* en, do
 }
 
 struct level {
-  static std::uint64_t wsclassify(const unsigned char* p) { return avx512::wsclassify(p); }
-  static wclasses wclassify(const unsigned char* q) { return tokclasses(q); }
+  static std::uint64_t whitespace64(const unsigned char* p) { return avx512::whitespace64(p); }
+  static classes16 classify16(const unsigned char* q) { return avx512::classify16(q); }
   static int tz(std::uint64_t m) { return tzcnt(m); }
   static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
   static constexpr bool compress = true;
   static constexpr bool indexends = true;
-  static std::uint32_t nondigits16(const unsigned char* q) {
-    __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8('0'));
-    return ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & 0xFFFF;
-  }
+  static std::uint32_t nondigits16(const unsigned char* q) { return nondigits(q); }
   static void flatten(std::uint64_t m, tokpos base, tokpos* out, int& n) { avx512::flatten(m, base, out, n); }
   static constexpr bool groups = true;
   static bool group4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
@@ -213,7 +201,7 @@ struct level {
 
 }  // namespace
 
-int readmany(instream& s, double* out, int n, int& got) { return readblocks<level>(s, out, n, got); }
+int readmany(instream& s, double* out, int n, int& stored) { return readblocks<level>(s, out, n, stored); }
 
 }  // namespace textio::avx512
 DF_TARGET_END

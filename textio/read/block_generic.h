@@ -4,30 +4,47 @@
 // target region, after every header it needs (this file includes none, so
 // that no shared inline function is compiled for a level's instruction set
 // and taken for the baseline one), and instantiates readblocks<L> with its
-// level L:
-//   static std::uint64_t wsclassify(const unsigned char* p)   white space of the 64 bytes at p
-//   static int tz(std::uint64_t m)   trailing zero bits of m, 64 for 0
-//   static int count(std::uint64_t m)   set bits of m (where compress is false)
-//   static constexpr bool compress   whether it has its own flatten(), the
-//       offsets of a block's bits written by one compress
-//   static constexpr bool indexends   whether the token ends are indexed
-//       with the starts; then fasttoken() below reads a token from its
-//       class bitmaps, which the level gives:
-//     static wclasses wclassify(const unsigned char* q)   the other classes of the 16 bytes at q
-//     static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac)
-//         the digits of "<nint digits>.<nfrac digits>" at q as one integer,
-//         for nint + 1 + nfrac <= 16 (the point left out when nfrac is 0)
-//     else wordtokens() below reads common tokens four side by side, and
-//     finds their ends, from one class bitmap and the loads of a few bytes
-//     (where classes cost a step each);
-//   static std::uint32_t nondigits16(const unsigned char* q)   bytes of the
-//       16 at q that are no digits: wordtokens() reads with it, and
-//       longtoken() below, which reads one token of up to 32 bytes
-//   static constexpr bool groups   whether it reads common tokens eight or
-//       four at a time; where the ends are indexed, by its own group8(p, st,
-//       en, out), which returns how many it read (8, the first 4, or 0), and
-//       group4(...), whether it read four
+// level's traits L, which blocklevel below states.
 // No include guard: one inclusion per level.
+
+// What a level's traits L give the reader:
+//   whitespace64(p)   the white space of the 64 bytes at p, one bit a byte
+//   tz(m)             trailing zero bits of m, 64 for 0
+//   nondigits16(q)    the bytes of the 16 at q that are no digits:
+//                     wordtokens() and longtoken() read with it
+//   compress          whether flatten(m, base, out, n) writes a block's
+//                     offsets by one compress; else count(m), m's set bits
+//   indexends         whether the token ends are indexed with the starts;
+//                     then fasttoken() reads a token from classify16(q), the
+//                     classes of the 16 bytes at q, and mantissa(q, nint,
+//                     nfrac), the digits of "<nint>.<nfrac>" at q as one
+//                     integer (at most 16 bytes; no point where nfrac is 0),
+//                     and groups are group8() (8, the first 4, or 0 read)
+//                     and group4() (whether it read four); else wordtokens()
+//                     reads common tokens four side by side and finds their
+//                     ends (where a class costs a step each)
+//   groups            whether common tokens are read eight or four at a time
+template <class L>
+concept blocklevel =
+    requires(const unsigned char* p, std::uint64_t m) {
+      { L::whitespace64(p) } -> std::same_as<std::uint64_t>;
+      { L::tz(m) } -> std::same_as<int>;
+      { L::nondigits16(p) } -> std::same_as<std::uint32_t>;
+      typename std::bool_constant<L::compress>;
+      typename std::bool_constant<L::indexends>;
+      typename std::bool_constant<L::groups>;
+    } &&
+    (L::compress ? requires(std::uint64_t m, tokpos base, tokpos* out, int& n) { L::flatten(m, base, out, n); }
+                 : requires(std::uint64_t m) {
+                     { L::count(m) } -> std::same_as<int>;
+                   }) &&
+    (!L::indexends ||
+     requires(const unsigned char* p, const tokpos* st, const tokpos* en, double* out, int nint, int nfrac) {
+       { L::classify16(p) } -> std::same_as<classes16>;
+       { L::mantissa(p, nint, nfrac) } -> std::same_as<std::uint64_t>;
+       { L::group4(p, st, en, out) } -> std::same_as<bool>;
+       { L::group8(p, st, en, out) } -> std::same_as<int>;
+     });
 
 // The common token at q, whose first white space is len bytes on: its
 // value into v, or false when the token needs more than this path does
@@ -45,7 +62,7 @@
 template <class L>
 [[gnu::always_inline]] inline bool fasttoken(const unsigned char* q, int len, double& v) {
   if (len > 16) return false;
-  wclasses c = L::wclassify(q);  // bit i: byte q[i]
+  classes16 c = L::classify16(q);  // bit i: byte q[i]
   std::uint32_t end = std::uint32_t{1} << len;
   std::uint32_t tok = end - 1;
   std::uint32_t sgbit = c.sign & 1;
@@ -387,8 +404,8 @@ template <class L>
   }
 }
 
-template <class L>
-int readblocks(instream& s, double* out, int n, int& got) {
+template <blocklevel L>
+int readblocks(instream& s, double* out, int n, int& stored) {
   tokenindex idx;  // uninitialized: each chunk writes what it reads
   tokpos* tokst = idx.st;
   tokpos* tokend = idx.en;
@@ -410,7 +427,7 @@ int readblocks(instream& s, double* out, int n, int& got) {
       int nst = 0, nen = 0;  // nen: ends indexed
       std::uint64_t prev = 1;
       for (std::size_t b = 0; b < nb; ++b) {
-        std::uint64_t ws = L::wsclassify(p + b * block);
+        std::uint64_t ws = L::whitespace64(p + b * block);
         std::uint64_t after = (ws << 1) | prev;  // the byte before is white space
         prev = ws >> 63;
         tokpos at = static_cast<tokpos>(b * block);
@@ -471,7 +488,7 @@ int readblocks(instream& s, double* out, int n, int& got) {
         std::size_t end = static_cast<std::size_t>(t.end - p);
         if (nd == 0) {  // no number: the stream stays at its stop byte
           s.pos = base + end;
-          got = k;
+          stored = k;
           return 0;
         }
         out[k++] = todouble(t);
@@ -499,11 +516,11 @@ int readblocks(instream& s, double* out, int n, int& got) {
     }
     int r = readnum_slow(s, out[k]);
     if (r != 1) {
-      got = k;
+      stored = k;
       return r;
     }
     ++k;
   }
-  got = k;
+  stored = k;
   return 1;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
+#include <type_traits>
 #include <cstdint>
 
 #include "textio/read/block.h"
@@ -21,7 +23,7 @@ using namespace swar;
 inline std::uint64_t wsbytes(word7 w) { return bytesin(w, 0x09, 0x0D) | byteis(w, ' '); }
 
 struct level {
-  static std::uint64_t wsclassify(const unsigned char* p) {
+  static std::uint64_t whitespace64(const unsigned char* p) {
     std::uint64_t m = 0;
     for (int i = 0; i < 8; ++i) m |= static_cast<std::uint64_t>(bits8(wsbytes(split7(load8(p + 8 * i))))) << (8 * i);
     return m;
@@ -40,6 +42,6 @@ struct level {
 
 }  // namespace
 
-int readmany(instream& s, double* out, int n, int& got) { return readblocks<level>(s, out, n, got); }
+int readmany(instream& s, double* out, int n, int& stored) { return readblocks<level>(s, out, n, stored); }
 
 }  // namespace textio::portable

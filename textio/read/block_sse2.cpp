@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
+#include <type_traits>
 #include <cstdint>
 
 #include "textio/read/block.h"
@@ -40,7 +42,7 @@ inline std::uint64_t bits4(__m128i a, __m128i b, __m128i c, __m128i d) {
 struct level {
   static int tz(std::uint64_t m) { return std::countr_zero(m); }
   static int count(std::uint64_t m) { return swar::popcount64(m); }  // no popcnt in the baseline
-  static std::uint64_t wsclassify(const unsigned char* p) {
+  static std::uint64_t whitespace64(const unsigned char* p) {
     return bits4(wsof(p), wsof(p + 16), wsof(p + 32), wsof(p + 48));
   }
   static constexpr bool compress = false;
@@ -56,7 +58,7 @@ struct level {
 
 }  // namespace
 
-int readmany(instream& s, double* out, int n, int& got) { return readblocks<level>(s, out, n, got); }
+int readmany(instream& s, double* out, int n, int& stored) { return readblocks<level>(s, out, n, stored); }
 
 }  // namespace textio::sse2
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textio/read/number.h"
 
+#include "textio/byteclass.h"
 #include "textio/read/block.h"
 #include "textio/read/convert.h"
 #include "textio/read/scan.h"
@@ -31,9 +32,9 @@ int readnum_slow(instream& s, double& out) {
   return 1;
 }
 
-int readmany_slow(instream& s, double* out, int n, int& got) {
-  for (got = 0; got < n; ++got) {
-    int r = readnum_slow(s, out[got]);
+int readmany_slow(instream& s, double* out, int n, int& stored) {
+  for (stored = 0; stored < n; ++stored) {
+    int r = readnum_slow(s, out[stored]);
     if (r != 1) return r;
   }
   return 1;
@@ -59,16 +60,16 @@ static std::size_t failstart(const instream& s, std::int64_t from) {
   }
 }
 
-int readmany(instream& s, double* out, int n, int& got) {
+int readmany(instream& s, double* out, int n, int& stored) {
   const std::int64_t from = s.offbase + static_cast<std::int64_t>(s.pos);
   int r;
-  switch (kernelsnow().read) {
+  switch (kernelsinuse().read) {
 #if DATAFAN_X86LEVELS
-    case simd::avx512: r = avx512::readmany(s, out, n, got); break;
-    case simd::avx2: r = avx2::readmany(s, out, n, got); break;
-    case simd::sse2: r = sse2::readmany(s, out, n, got); break;
+    case simd::avx512: r = avx512::readmany(s, out, n, stored); break;
+    case simd::avx2: r = avx2::readmany(s, out, n, stored); break;
+    case simd::sse2: r = sse2::readmany(s, out, n, stored); break;
 #endif
-    default: r = portable::readmany(s, out, n, got); break;
+    default: r = portable::readmany(s, out, n, stored); break;
   }
   if (r == 0) s.failat = failstart(s, from);
   return r;
@@ -79,7 +80,7 @@ std::size_t failtext(const instream& s, char* out) {
   char* o = out;
   for (std::size_t i = s.failat; i < s.len && i < s.failat + failbytes && !isws(s.buf[i]); ++i) {
     unsigned char c = s.buf[i];
-    if (c >= 0x21 && c <= 0x7E) {
+    if (isvisible(c)) {
       *o++ = static_cast<char>(c);
     } else {
       *o++ = '\\';

@@ -18,13 +18,13 @@ int readnum_slow(instream& s, double& out);
 
 // Up to n readings into out[0] onward, one after another: stops at the
 // first reading that yields no number and returns its result (0 or -1), or
-// returns 1 after n numbers; got is the numbers stored. Where blocks of
+// returns 1 after n numbers; stored is how many it stored. Where blocks of
 // data and a token span after them are held it reads with the block reader
 // of the level in use (textio/simd.h), else with the byte path.
-int readmany(instream& s, double* out, int n, int& got);
+int readmany(instream& s, double* out, int n, int& stored);
 
 // The byte path alone, reading after reading: the reference for readmany.
-int readmany_slow(instream& s, double* out, int n, int& got);
+int readmany_slow(instream& s, double* out, int n, int& stored);
 
 // The bytes of the last reading that yielded none, for a message: from
 // where it began (after white space) up to the next white space or the end
@@ -38,8 +38,8 @@ std::size_t failtext(const instream& s, char* out);
 
 // One reading.
 inline int readnum(instream& s, double& out) {
-  int got;
-  return readmany(s, &out, 1, got);
+  int stored;
+  return readmany(s, &out, 1, stored);
 }
 
 }  // namespace textio

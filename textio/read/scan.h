@@ -2,8 +2,8 @@
 // Token scanner: finds the parts of one number token in the input grammar.
 //
 // It only locates and counts; textio/read/convert turns the parts into a value.
-// Byte classes are fixed here, with no locale: white space is blank, tab,
-// LF, VT, FF and CR; digits are 0-9; the point is always '.'.
+// The byte classes (textio/byteclass.h) have no locale; the point is always
+// '.'.
 #pragma once
 
 #include <bit>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "textio/byteclass.h"
 #include "textio/platform.h"
 
 namespace textio {
@@ -21,9 +22,6 @@ constexpr int toklimit = 349;
 // What a scan may look at from a token's first byte: the sign, the token
 // and the stop byte after it.
 constexpr std::size_t tokspan = 1 + toklimit + 1;
-
-constexpr bool isws(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-constexpr bool isdig(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 struct token {
   const unsigned char* text;  // first byte after the sign

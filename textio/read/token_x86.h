@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// A token's classes and digits with SSSE3, SSE4.1 and BMI: what the AVX2 and
-// AVX-512 builds of the block reader share. Included inside their target
-// regions and namespaces (textio/read/block_avx2.cpp, block_avx512.cpp),
-// after the headers it needs; no include guard, one inclusion each.
+// A token's classes and digits with SSSE3, SSE4.1 and BMI, and the parse
+// of four tokens at once written once over a byte-lane type: what the AVX2
+// and AVX-512 builds of the block reader share. Included inside their
+// target regions and namespaces (textio/read/block_avx2.cpp,
+// block_avx512.cpp), after the headers it needs and after the level's lane
+// type (tokenlanes below states what it must do: a thin wrapper of one or
+// two registers, as simdjson's simd8 wraps bytes); this file includes
+// none, so that nothing shared is compiled for a level's instruction set
+// and taken for the baseline one. No include guard, one inclusion each.
 
 // Shuffle controls for the SIMD mantissa, by integer and fraction digits:
 // byte j of the result takes the digit that belongs at place j of the
@@ -61,8 +66,14 @@ inline std::uint64_t mantissashuffle(const unsigned char* q, int nint, int nfrac
 
 inline int tzcnt(std::uint64_t m) { return static_cast<int>(_tzcnt_u64(m)); }
 
+// The bytes of the 16 at q that are no digits, one bit a byte.
+inline std::uint32_t nondigits(const unsigned char* q) {
+  __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8('0'));
+  return ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & 0xFFFF;
+}
+
 // The classes of the 16 bytes at q, one bit a byte.
-inline wclasses tokclasses(const unsigned char* q) {
+inline classes16 classify16(const unsigned char* q) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
   auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
   __m128i d = _mm_sub_epi8(v, k16(kzero));
@@ -74,6 +85,75 @@ inline wclasses tokclasses(const unsigned char* q) {
           m(minus)};
 }
 
+// What the four-token parse asks of a lane type V: four tokens' 16 bytes,
+// token t's in lane t (V::mask holds a truth value a byte; V::table the 32
+// count bytes that spread() reads):
+//   V::load(p, st)             the 16 bytes at p + st[t] into lane t
+//   V::splat(c), V::splat16(x), V::splat32(x), V::splat64(x)
+//                              c in every byte, x in every 16-, 32-, 64-bit
+//                              field
+//   V::index()                 i in byte i of every lane
+//   a + b, a - b, a | b        per byte
+//   subsat(a, b)               a - b per byte, unsigned, 0 at least
+//   eq(a, b), leu(a, b), ge(a, b)   a == b, unsigned a <= b, signed a >= b
+//   k | k, bits(k)             k's truth values as bit 16t + i of a word
+//   inc(k, a)                  a + 1 where k holds
+//   lookup(a, at, i)           a's byte at[j] of its lane at byte j, 0 where
+//                              i's byte j is negative
+//   V::counts(lo, hi), spread(c, at)   the table of bytes lo and hi (16
+//                              each); its byte at + t in every byte of lane t
+//   maddubs(a, b), madd16(a, b), packus32(a), mul32(a, b), shr64(a, n),
+//   add64(a, b)                per lane, as SSE's instructions of those names
+//   firsts64(a), lasts32(a)    each lane's value as four 64-bit values
+//                              (packus32 left it twice in the lane), each
+//                              lane's last 32 bits as four 32-bit ones
+//   V::count16(a, b)           bit counts of a's 16-bit fields in 16-bit
+//                              lanes 0-3, b's in 4-7
+//   V::endbits(len)            1 << len[t] in 16-bit field t of a word
+//   V::toolong(len)            whether a length len[t] (16-bit) is over 15
+//   V::far(w, e)               bit t where w[t] (64-bit) is over 2^53 or
+//                              |e[t]| (32-bit) over 22
+// A vector's type checked without a template argument (there its
+// attributes would be dropped).
+inline void takes128(__m128i) {}
+inline void takes256(__m256i) {}
+
+template <class V>
+concept tokenlanes = requires(const unsigned char* p, const tokpos* st, V a, typename V::mask k,
+                              typename V::table c, __m128i x, __m256i y, std::uint64_t u, int n) {
+  { V::load(p, st) } -> std::same_as<V>;
+  { V::splat('0') } -> std::same_as<V>;
+  { V::splat16(0x010A) } -> std::same_as<V>;
+  { V::splat32(0x00010064) } -> std::same_as<V>;
+  { V::splat64(100000000) } -> std::same_as<V>;
+  { V::index() } -> std::same_as<V>;
+  { a + a } -> std::same_as<V>;
+  { a - a } -> std::same_as<V>;
+  { a | a } -> std::same_as<V>;
+  { subsat(a, a) } -> std::same_as<V>;
+  { eq(a, a) } -> std::same_as<typename V::mask>;
+  { leu(a, a) } -> std::same_as<typename V::mask>;
+  { ge(a, a) } -> std::same_as<typename V::mask>;
+  { k | k } -> std::same_as<typename V::mask>;
+  { bits(k) } -> std::same_as<std::uint64_t>;
+  { inc(k, a) } -> std::same_as<V>;
+  { lookup(a, a, a) } -> std::same_as<V>;
+  { V::counts(x, x) } -> std::same_as<typename V::table>;
+  { spread(c, n) } -> std::same_as<V>;
+  { maddubs(a, a) } -> std::same_as<V>;
+  { madd16(a, a) } -> std::same_as<V>;
+  { packus32(a) } -> std::same_as<V>;
+  { mul32(a, a) } -> std::same_as<V>;
+  { shr64(a, n) } -> std::same_as<V>;
+  { add64(a, a) } -> std::same_as<V>;
+  takes256(firsts64(a));
+  takes128(lasts32(a));
+  takes128(V::count16(u, u));
+  { V::endbits(x) } -> std::same_as<std::uint64_t>;
+  { V::toolong(x) } -> std::same_as<bool>;
+  { V::far(y, x) } -> std::same_as<unsigned>;
+};
+
 // Four tokens' class bitmaps, four 16-bit fields each (token t's byte i at
 // bit 16t + i), and the bit just past each token in its field (a length is
 // at most 15, so it lies in the token's own field).
@@ -83,20 +163,19 @@ struct fields4 {
 
 // Their parts, in 16-bit lanes 0-3 (one a token): integer and fraction
 // digits, where the digits and the exponent digits begin, the exponent's
-// digit count, and the signs (cn: exponent negative in lanes 0-3, number
+// digit count, and the signs (minus: exponent negative in lanes 0-3, number
 // negative in 4-7).
 struct shape4 {
-  __m128i nint, nfrac, nd, i0, i5, nexp, cn;
+  __m128i nint, nfrac, nd, i0, i5, nexp, minus;
 };
 
 // fasttoken()'s shape check and positions for four tokens at once. A
 // field's lowest set bit is x & ~(x - 1) per field, with no borrow between
 // fields as every field is nonzero where it is taken; per-token counts come
-// from bit counts of 16-bit lanes, count(a, b) giving a's fields in lanes
-// 0-3 and b's in 4-7. False unless all four are tokens that fasttoken()
-// takes.
-template <class Count>
-inline bool shapes4(const fields4& f, __m128i len16, Count count, shape4& r) {
+// from bit counts of 16-bit lanes. False unless all four are tokens that
+// fasttoken() takes.
+template <tokenlanes V>
+inline bool shapes4(const fields4& f, __m128i len16, shape4& r) {
   constexpr std::uint64_t ones = 0x0001000100010001ULL;
   std::uint64_t tok = f.end - ones;
   std::uint64_t sgbit = f.sign & ones;
@@ -109,18 +188,84 @@ inline bool shapes4(const fields4& f, __m128i len16, Count count, shape4& r) {
   std::uint64_t esbit = (ebit << 1) & f.sign;  // an ebit is below its field's top bit
   if ((tok & ~f.dig) != (sgbit | dbit | ebit | esbit)) return false;
 
-  __m128i c31 = count(mend - ones, low - ones);          // i3, i1
-  __m128i cde = count(dbit, ebit);                       // point?, letter?
-  __m128i cs = count(esbit, sgbit);                      // exponent sign?, sign?
-  r.cn = count(esbit & f.minus, sgbit & f.minus);        // exponent negative?, negative?
+  __m128i runends = V::count16(mend - ones, low - ones);  // i3, i1: where the digits end, and the integer digits
+  __m128i dotletter = V::count16(dbit, ebit);              // a point?, an exponent letter?
+  __m128i signs = V::count16(esbit, sgbit);                // an exponent sign?, a sign?
+  r.minus = V::count16(esbit & f.minus, sgbit & f.minus);  // the exponent negative?, the number?
   auto hi = [](__m128i v) { return _mm_srli_si128(v, 8); };
-  __m128i i3 = c31, i1 = hi(c31);
-  r.i0 = hi(cs);
+  __m128i i3 = runends, i1 = hi(runends);
+  r.i0 = hi(signs);
   r.nint = _mm_sub_epi16(i1, r.i0);
-  r.nfrac = _mm_sub_epi16(_mm_sub_epi16(i3, i1), cde);
-  r.i5 = _mm_add_epi16(_mm_add_epi16(i3, hi(cde)), cs);
+  r.nfrac = _mm_sub_epi16(_mm_sub_epi16(i3, i1), dotletter);
+  r.i5 = _mm_add_epi16(_mm_add_epi16(i3, hi(dotletter)), signs);
   r.nexp = _mm_sub_epi16(len16, r.i5);
   r.nd = _mm_add_epi16(r.nint, r.nfrac);
   return !(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(r.nd, _mm_setzero_si128()),
                                           _mm_cmpgt_epi16(r.nexp, _mm_set1_epi16(4)))) & 0xFF);
+}
+
+// Four tokens' parts for Clinger's conversion: mantissas (wm), decimal
+// exponents (e10), signs (minus's upper 64 bits, a 16-bit field each), and
+// the tokens beyond his case (bit j of far for token j).
+struct parts4 {
+  __m256i wm;
+  __m128i e10, minus;
+  unsigned far;
+};
+
+// Four tokens at once, token t in lane t of a V: the same shape check,
+// parts and digits as fasttoken() (see there), the shape and positions by
+// shapes4(). Returns false unless all four are tokens of at most 15 bytes
+// that fasttoken() takes; the caller then reads them one at a time. Left
+// to the compiler to inline: forced into both halves of a group of eight,
+// it made the AVX-512 build slower.
+template <tokenlanes V>
+inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, parts4& r) {
+  const __m128i len16 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(en)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(st)));
+  if (V::toolong(len16)) return false;
+  const V w = V::load(p, st);
+  const typename V::mask minus = eq(w, V::splat('-'));
+  const fields4 f{bits(leu(w - V::splat('0'), V::splat(9))),
+                  bits(eq(w, V::splat('.'))),
+                  bits(eq(w | V::splat(0x20), V::splat('e'))),
+                  bits(eq(w, V::splat('+')) | minus),
+                  bits(minus),
+                  V::endbits(len16)};
+  shape4 sh;
+  if (!shapes4<V>(f, len16, sh)) return false;
+
+  // Each token's counts spread over its lane's bytes: nd, nint, i0 and i5
+  // of the four tokens at bytes 0, 4, 8 and 12 of the table, nexp at 16.
+  const typename V::table counts =
+      V::counts(_mm_packus_epi16(_mm_unpacklo_epi64(sh.nd, sh.nint), _mm_unpacklo_epi64(sh.i0, sh.i5)),
+                _mm_packus_epi16(sh.nexp, _mm_setzero_si128()));
+  const V index = V::index(), sixteen = V::splat(16);
+
+  // Mantissa digits right-aligned (the point skipped), then as in
+  // mantissashuffle(): pairs, quads, eights, and eight-by-eight in 64 bits.
+  V kd = index + spread(counts, 0) - sixteen;  // digit index, < 0 in front
+  V src = inc(ge(kd, spread(counts, 4)), spread(counts, 8) + kd);  // past the point
+  V d = subsat(lookup(w, src, kd), V::splat('0'));
+  V t = maddubs(d, V::splat16(0x010A));          // bytes 10, 1
+  t = madd16(t, V::splat32(0x00010064));         // 100, 1
+  t = packus32(t);
+  t = madd16(t, V::splat32(0x00012710));         // 10000, 1
+  t = add64(mul32(t, V::splat64(100000000)), shr64(t, 32));
+  const __m256i wm = firsts64(t);
+
+  // Exponent digits right-aligned, as a four-digit value in each lane's
+  // last 32 bits.
+  V ke = index + spread(counts, 16) - sixteen;
+  V e = subsat(lookup(w, spread(counts, 12) + ke, ke), V::splat('0'));
+  e = madd16(maddubs(e, V::splat16(0x010A)), V::splat32(0x00010064));
+  const __m128i xv = lasts32(e);
+
+  // The decimal exponent, as in fasttoken(), and the tokens beyond
+  // Clinger's case.
+  __m128i eneg = _mm_cvtepu16_epi32(sh.minus);
+  __m128i e10 = _mm_sub_epi32(_mm_add_epi32(_mm_xor_si128(xv, _mm_sub_epi32(_mm_setzero_si128(), eneg)), eneg),
+                              _mm_cvtepu16_epi32(sh.nfrac));
+  r = {wm, e10, sh.minus, V::far(wm, e10)};
+  return true;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "textio/read/scan.h"
+#include "textio/byteclass.h"
 #include "textio/system/system.h"
 
 namespace textio {

@@ -5,18 +5,15 @@
 #include <cstddef>
 #include <string>
 
-namespace textio {
+#include "textio/system/lineedit.h"
 
-// A source of whole lines in place of standard input's bytes (a line
-// editor at a terminal): stores the next line, its line end included, and
-// returns true, or returns false at the end of the input.
-using linesource = bool (*)(std::string& line);
+namespace textio {
 
 // Standard input as the words come from it: its bytes one at a time, or
 // lines from a line source; the byte that ended the last word, held for the
 // next reading; whether the input has ended.
 struct wordinput {
-  linesource lines = nullptr;
+  sys::linesource lines = nullptr;
   std::string line;         // the line being taken, from lines
   std::size_t linepos = 0;
   int held = -1;            // the byte given back, or -1

@@ -8,9 +8,12 @@
 
 #include <string>
 
-#include "textio/read/word.h"
-
 namespace textio::sys {
+
+// A source of whole lines in place of standard input's bytes (the editor
+// at a terminal): stores the next line, its line end included, and
+// returns true, or returns false at the end of the input.
+using linesource = bool (*)(std::string& line);
 
 // What Tab does with the word before the cursor: inserts `insert`, or with
 // nothing to insert shows `list` (when not empty) below the line, or beeps

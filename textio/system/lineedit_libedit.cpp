@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "textio/read/scan.h"
+#include "textio/byteclass.h"
 #include "textio/system/lineedit.h"
 #include "textio/system/system.h"
 

@@ -22,7 +22,7 @@ void putcol_slow(const double* v, int n, char* slots, unsigned char* len) {
 }
 
 void putcol(const float* v, int n, char* slots, unsigned char* len) {
-  switch (kernelsnow().column) {
+  switch (kernelsinuse().column) {
 #if DATAFAN_X86LEVELS
     case simd::avx512: return avx512::putcol(v, n, slots, len);
     case simd::avx2: return avx2::putcol(v, n, slots, len);
