@@ -40,7 +40,7 @@
 #include "textio/write/digittables.h"
 #include "textio/write/pow10.h"
 #include "textio/write/pow10d.h"
-#include "textio/write/special.h"
+#include "textio/write/nonfinite.h"
 
 namespace textio {
 

@@ -35,7 +35,7 @@
 #include "textio/platform.h"
 #include "textio/write/digittables.h"
 #include "textio/write/pow10.h"
-#include "textio/write/special.h"
+#include "textio/write/nonfinite.h"
 
 namespace textio {
 

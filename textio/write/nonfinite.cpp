@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textio/write/special.h"
+#include "textio/write/nonfinite.h"
 
 #include <cstring>
 
