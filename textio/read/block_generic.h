@@ -364,18 +364,9 @@ template <class L>
 [[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
                                             bool eight, bool& wide) {
   if constexpr (L::indexends) {
-    // Where the last group was the words' one, that first: a run of long
-    // tokens would fail the level's group each time.
-    if (!wide) {
-      int g = eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
-      if (g > 0) return g;
-    }
+    int g = eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
     bool narrow = true;
-    if (!wordgroup4<32, L>(p, st, en, out, narrow)) return 0;
-    int longest = 0;
-    for (int j = 0; j < 4; ++j) longest = std::max(longest, en[j] - st[j]);
-    wide = longest > 16;
-    return 4;
+    return g > 0 ? g : wordgroup4<32, L>(p, st, en, out, narrow) ? 4 : 0;
   } else {
     if (wordgroup<L>(p, st, en, out, wide) == 0) return 0;
     return eight && wordgroup<L>(p, st + 4, en + 4, out + 4, wide) ? 8 : 4;
