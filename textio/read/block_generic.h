@@ -102,9 +102,10 @@ constexpr std::array<bool, 256> wsbyte = [] {
 }();
 
 // A token of more than 19 digits (at most 31: it has 32 bytes at most),
-// its integer digits at most 19: the first 19 digits d (the integer digits
-// and the first fraction digits) and the rest. Where the rest are all
-// zeros the value is d * 10^q exactly; else it lies strictly between
+// or with a run of more than 16, its integer digits at most 19: the first
+// 19 digits d (the integer digits and the first fraction digits; all of
+// them where there are fewer) and the rest. Where the rest are all zeros
+// (or none) the value is d * 10^q exactly; else it lies strictly between
 // d * 10^q and (d + 1) * 10^q, and where these two round to one double
 // (rounding to nearest never decreases), that double is the token's
 // value. False where they do not, or the method cannot decide: the slow
@@ -112,7 +113,7 @@ constexpr std::array<bool, 256> wsbyte = [] {
 [[gnu::noinline]] inline bool manydigits(const unsigned char* digits, int nint, const unsigned char* frac, int nfrac,
                                          std::int32_t e, std::uint64_t neg, double& v) {
   if (nint > 19) return false;
-  int kept = 19 - nint;  // fraction digits in d
+  int kept = std::min(19 - nint, nfrac);  // fraction digits in d
   std::uint64_t d = digits19(digits, nint) * pow10u[kept] + digits19(frac, kept);
   std::int32_t q = e + (nfrac - kept);
   // The rest: at most 12 digits, after the kept ones. A byte of them that
@@ -145,6 +146,22 @@ constexpr std::array<bool, 256> wsbyte = [] {
   return true;
 }
 
+// The digits of n tokens, "<ni>.<nf>" after the sign, as integers into w:
+// each run in one conversion of up to 8 digits, or two of up to 16 where
+// the group has a longer one.
+template <int n, bool longint, bool longfrac>
+[[gnu::always_inline]] inline void mantissas(const unsigned char* const* q, const std::uint32_t* sg, const int* i1,
+                                             const int* ni, const int* nf, std::uint64_t* w) {
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) {
+    const unsigned char* ip = q[j] + sg[j];
+    const unsigned char* fp = q[j] + i1[j] + 1;
+    std::uint64_t iv = longint ? digits16(ip, ni[j]) : digits8(ip, ni[j]);
+    std::uint64_t fv = longfrac ? digits16(fp, nf[j]) : digits8(fp, nf[j]);
+    w[j] = iv * pow10u[nf[j]] + fv;
+  }
+}
+
 // Common tokens, n of them side by side, each within span bytes (16 or
 // 32): their values into out and their ends into en, or false when one
 // needs more than this path does (the byte scanner then decides). Token j
@@ -164,12 +181,13 @@ constexpr std::array<bool, 256> wsbyte = [] {
 // Each step is taken for all n tokens before the next step, so that the
 // processor overlaps their chains of loads and multiplies: one token's
 // chain is most of its time. The runs before and after the point are
-// taken as at most 16 and 8 digits within 16 bytes, in two conversions and one,
-// and as at most 16 each and 19 in all within 32, in two each, with no
-// branch; a token with more goes on its own (longtoken() below), except
-// that within 32 bytes one of more than 19 digits is put right after the
-// group by manydigits(), as the far ones are. Where the span is 32, narrow
-// tells whether every token would have fitted 16.
+// taken as at most 16 and 8 digits within 16 bytes, and as at most 16 each
+// and 19 in all within 32, in one conversion of up to 8 digits each or,
+// where a run of the group is longer, two (mantissas() above); a token
+// with more goes on its own (longtoken() below), except that within 32
+// bytes one of more than 19 digits, or with a longer run, is put right
+// after the group by manydigits(), as the far ones are. Where the span is
+// 32, narrow tells whether every token would have fitted 16.
 template <int n, int span, class L>
 [[gnu::always_inline]] inline bool wordtokens(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
                                               bool& narrow) {
@@ -227,8 +245,10 @@ template <int n, int span, class L>
     if constexpr (span == 16) {
       ok &= short8;
     } else {
-      bool more = nint[j] + nfrac[j] > 19;
-      ok &= more ? nint[j] <= 19 : (nint[j] <= 16) & (nfrac[j] <= 16);
+      // Runs of more than 16 digits, or more than 19 digits in all, go to
+      // manydigits(); it takes integer runs of up to 19.
+      bool more = (nint[j] + nfrac[j] > 19) | (nint[j] > 16) | (nfrac[j] > 16);
+      ok &= nint[j] <= 19;
       many |= static_cast<unsigned>(more) << j;
       narrow &= short8 & (iend[j] <= 16);
     }
@@ -248,29 +268,39 @@ template <int n, int span, class L>
     e[j] = ((x ^ m) - m) - nfrac[j];
     a[j] = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
   }
-  // Integer runs of more than 8 digits take a second conversion: only
-  // where the group has one (a branch a group, which a column's steady
-  // widths keep predicted).
+  // Runs of more than 8 digits take a second conversion: only where the
+  // group has one (a branch a group, which a column's steady widths keep
+  // predicted).
   if constexpr (span == 16) {
     bool longint = false;
 #pragma GCC unroll 8
     for (int j = 0; j < n; ++j) longint |= nint[j] > 8;
-    if (longint) {
-#pragma GCC unroll 8
-      for (int j = 0; j < n; ++j)
-        w[j] = digits16(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
-    } else {
-#pragma GCC unroll 8
-      for (int j = 0; j < n; ++j)
-        w[j] = digits8(q[j] + sg[j], nint[j]) * pow10u[nfrac[j]] + digits8(q[j] + i1[j] + 1, nfrac[j]);
-    }
+    if (longint)
+      mantissas<n, true, false>(q, sg, i1, nint, nfrac, w);
+    else
+      mantissas<n, false, false>(q, sg, i1, nint, nfrac, w);
   } else {
+    // A token of many digits takes none here (manydigits() reads them).
+    int ni[n], nf[n];
+    bool longint = false, longfrac = false;
 #pragma GCC unroll 8
     for (int j = 0; j < n; ++j) {
-      // A token of many digits takes none here (manydigits() reads them).
       bool more = (many >> j) & 1;
-      int ni = more ? 0 : nint[j], nf = more ? 0 : nfrac[j];
-      w[j] = digits16(q[j] + sg[j], ni) * pow10u[nf] + digits16(q[j] + i1[j] + 1, nf);
+      ni[j] = more ? 0 : nint[j];
+      nf[j] = more ? 0 : nfrac[j];
+      longint |= ni[j] > 8;
+      longfrac |= nf[j] > 8;
+    }
+    if (longint) {
+      if (longfrac)
+        mantissas<n, true, true>(q, sg, i1, ni, nf, w);
+      else
+        mantissas<n, true, false>(q, sg, i1, ni, nf, w);
+    } else {
+      if (longfrac)
+        mantissas<n, false, true>(q, sg, i1, ni, nf, w);
+      else
+        mantissas<n, false, false>(q, sg, i1, ni, nf, w);
     }
   }
 #pragma GCC unroll 8
