@@ -147,12 +147,15 @@ TEST(ExactConversion, PowersOfFiveEntryByEntry) {
 
 std::string text(std::uint64_t w, int q) { return std::to_string(w) + "e" + std::to_string(q); }
 
+// Both ways of taking the lower product (on the bits, by a branch).
 void expectstrtod(std::uint64_t w, int q, bool neg) {
-  double v;
-  ASSERT_TRUE(textio::eiselemire(w, q, neg, v)) << text(w, q);
   double want = std::strtod(text(w, q).c_str(), nullptr);
   if (neg) want = -want;
+  double v, vb;
+  ASSERT_TRUE(textio::eiselemire<true>(w, q, neg, v)) << text(w, q);
   ASSERT_EQ(std::memcmp(&v, &want, sizeof v), 0) << (neg ? "-" : "") << text(w, q) << ": " << v << " want " << want;
+  ASSERT_TRUE(textio::eiselemire<false>(w, q, neg, vb)) << text(w, q);
+  ASSERT_EQ(std::memcmp(&vb, &want, sizeof v), 0) << (neg ? "-" : "") << text(w, q) << ": " << vb << " want " << want;
 }
 
 // Significands of 1 to 19 digits (random, all nines, powers of ten, around

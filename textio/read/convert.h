@@ -47,6 +47,12 @@ inline double clinger(std::uint64_t w, std::int32_t e, std::uint32_t a, std::uin
 // ties (possible only for -4 <= q <= 23, where w * 5^q can be exact) show
 // as a low word of at most 1. 2^q's part goes to the exponent, with
 // log2(10^q) = q * 217706 / 2^16 rounded down for |q| <= 1000 or so.
+//
+// neardouble: whether the digits often lie next to a double (a long printed
+// expansion of one, %f with many decimals): then the low bits' test below
+// holds about half the time, at random, and is taken on the bits rather
+// than by a branch; short tokens keep the branch, seldom taken.
+template <bool neardouble = true>
 inline bool eiselemire(std::uint64_t w, std::int32_t q, std::uint64_t neg, double& v) {
   std::uint64_t bits;
   if (w == 0 || q < pow5x128min) {
@@ -60,15 +66,16 @@ inline bool eiselemire(std::uint64_t w, std::int32_t q, std::uint64_t neg, doubl
     unsigned __int128 first = static_cast<unsigned __int128>(w) * p.hi;
     std::uint64_t hi = static_cast<std::uint64_t>(first >> 64), lo = static_cast<std::uint64_t>(first);
     // Below the 55 bits kept, all ones: a carry from the lower product
-    // could change them.
-    if ((hi & 0x1FF) == 0x1FF) {
+    // could change them, and it is added.
+    bool low9 = (hi & 0x1FF) == 0x1FF;
+    if (neardouble || low9) {
       unsigned __int128 second = static_cast<unsigned __int128>(w) * p.lo;
-      std::uint64_t shi = static_cast<std::uint64_t>(second >> 64);
+      std::uint64_t shi = static_cast<std::uint64_t>(second >> 64) & -static_cast<std::uint64_t>(low9);
       lo += shi;
-      if (lo < shi) ++hi;
+      hi += lo < shi;
       // Still all ones after the carry: the rest of 5^q could carry too.
       // Proven needless (Mushtak and Lemire), kept as the cheap guard.
-      if (lo == ~std::uint64_t{0} && (q < -27 || q > 55)) return false;
+      if ((low9 & (lo == ~std::uint64_t{0})) && (q < -27 || q > 55)) return false;
     }
     int upper = static_cast<int>(hi >> 63);
     int shift = upper + 64 - 52 - 3;
@@ -85,8 +92,14 @@ inline bool eiselemire(std::uint64_t w, std::int32_t q, std::uint64_t neg, doubl
         bits = m;  // a carry into bit 52 makes it the least normal value
       }
     } else {
-      // A tie rounds to even: the bits below those kept are exactly one half.
-      if (lo <= 1 && q >= -4 && q <= 23 && (m & 3) == 1 && (m << shift) == hi) m &= ~std::uint64_t{1};
+      // A tie rounds to even: the bits below those kept are exactly one
+      // half. Only a low word of at most 1 may be one (seldom, Clinger's
+      // case apart); the rest is tested on the bits, not step by step,
+      // since those steps' outcomes vary from one number to the next.
+      if (lo <= 1) [[unlikely]] {
+        bool tie = (q >= -4) & (q <= 23) & ((m & 3) == 1) & ((m << shift) == hi);
+        m &= ~static_cast<std::uint64_t>(tie);
+      }
       m += m & 1;
       m >>= 1;
       if (m >= std::uint64_t{2} << 52) {
@@ -110,7 +123,7 @@ inline bool convertfar(unsigned far, const std::uint64_t* w, const std::int32_t*
                        double* out) {
   for (; far; far &= far - 1) {
     int j = std::countr_zero(far);
-    if (!eiselemire(w[j], e[j], neg[j], out[j])) return false;
+    if (!eiselemire<false>(w[j], e[j], neg[j], out[j])) return false;
   }
   return true;
 }
