@@ -10,9 +10,10 @@
 //
 // Two stages over a chunk of 64-byte blocks (textio/read/block_generic.h):
 // first where the tokens start (and end) in the whole chunk, from its
-// white-space bitmaps; then each token from its own 16 bytes. The vector
+// white-space bitmaps; then each token from its own bytes. The vector
 // builds of AVX2 and AVX-512 index the ends too and check a token's shape
-// in one compare of its class bitmaps, many tokens a step. Where a class
+// in one compare of its class bitmaps, many tokens of up to 15 bytes a
+// step, a longer one (up to 32 bytes) on its own. Where a class
 // costs a step or more, the token is read from one bitmap, its non-digits,
 // and the loads of its few other bytes where they stand, its end found as
 // it is read, four tokens side by side. One build per instruction-set
@@ -43,9 +44,9 @@ static_assert(chunkblocks * block <= 65536, "a chunk's offsets fit 16 bits");
 // at most, written whatever their count.
 constexpr int flatslack = 32;
 
-// Classes of a token's 16 bytes, one bit a byte, its first byte lowest.
+// Classes of a token's 32 bytes, one bit a byte, its first byte lowest.
 // minus is read only where sign is set, so it may mark other bytes too.
-struct classes16 {
+struct classes32 {
   std::uint32_t dig, dot, exp, sign, minus;
 };
 

@@ -172,10 +172,10 @@ struct level {
     };
     return ws(a) | (static_cast<std::uint64_t>(ws(b)) << 32);
   }
-  static classes16 classify16(const unsigned char* q) { return avx2::classify16(q); }
+  static classes32 classify32(const unsigned char* q) { return avx2::classify32(q); }
   static int count(std::uint64_t m) { return std::popcount(m); }
   static int tz(std::uint64_t m) { return tzcnt(m); }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
+  static std::uint64_t mantissa32(const unsigned char* q, int nint, int nfrac) { return avx2::mantissa32(q, nint, nfrac); }
   static constexpr bool compress = false;
   static constexpr bool indexends = true;
   static std::uint32_t nondigits16(const unsigned char* q) { return nondigits(q); }

@@ -97,6 +97,38 @@ inline __m128i lasts32(bytes4 a) {
 
 #include "textio/read/token_x86.h"
 
+// A token's classes as classify32() gives them, each compare straight
+// into a mask.
+inline classes32 classes32k(const unsigned char* q) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  __mmask32 minus = _mm256_cmpeq_epi8_mask(v, k32(kminus));
+  return {_mm256_cmple_epu8_mask(_mm256_sub_epi8(v, k32(kzero)), k32(knine)),
+          _mm256_cmpeq_epi8_mask(v, k32(kdot)),
+          _mm256_cmpeq_epi8_mask(_mm256_or_si256(v, k32(klow)), k32(ke)),
+          _mm256_cmpeq_epi8_mask(v, k32(kplus)) | minus,
+          minus};
+}
+
+// mantissa32() with one byte permute across the 32 bytes (VBMI), its
+// places in front of the digits zeroed by the permute's mask.
+inline std::uint64_t mantissa32k(const unsigned char* q, int nint, int nfrac) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+  __m256i kd = _mm256_add_epi8(iota, _mm256_set1_epi8(static_cast<char>(nint + nfrac - 32)));
+  __m256i src = _mm256_mask_add_epi8(kd, _mm256_cmpge_epi8_mask(kd, _mm256_set1_epi8(static_cast<char>(nint))), kd,
+                                     _mm256_set1_epi8(1));
+  __m256i g = _mm256_maskz_permutexvar_epi8(_mm256_movepi8_mask(_mm256_xor_si256(kd, _mm256_set1_epi8(-128))), src, v);
+  __m256i d = _mm256_subs_epu8(g, k32(kzero));
+  __m256i t = _mm256_maddubs_epi16(d, _mm256_set1_epi16(0x010A));  // 10, 1
+  t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00010064));         // 100, 1
+  t = _mm256_packus_epi32(t, t);
+  t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00012710));  // 10000, 1
+  std::uint64_t e01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(t)));
+  std::uint64_t e23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(t, 1)));
+  return ((e01 >> 32) * 100000000 + (e23 & 0xFFFFFFFF)) * 100000000 + (e23 >> 32);
+}
+
 // One compare a class, straight into a mask.
 inline std::uint64_t whitespace64(const unsigned char* p) {
   __m512i v = _mm512_loadu_si512(p);
@@ -181,9 +213,9 @@ inline int group8(const unsigned char* p, const tokpos* st, const tokpos* en, do
 
 struct level {
   static std::uint64_t whitespace64(const unsigned char* p) { return avx512::whitespace64(p); }
-  static classes16 classify16(const unsigned char* q) { return avx512::classify16(q); }
+  static classes32 classify32(const unsigned char* q) { return classes32k(q); }
   static int tz(std::uint64_t m) { return tzcnt(m); }
-  static std::uint64_t mantissa(const unsigned char* q, int nint, int nfrac) { return mantissashuffle(q, nint, nfrac); }
+  static std::uint64_t mantissa32(const unsigned char* q, int nint, int nfrac) { return mantissa32k(q, nint, nfrac); }
   static constexpr bool compress = true;
   static constexpr bool indexends = true;
   static std::uint32_t nondigits16(const unsigned char* q) { return nondigits(q); }

@@ -15,11 +15,12 @@
 //   compress          whether flatten(m, base, out, n) writes a block's
 //                     offsets by one compress; else count(m), m's set bits
 //   indexends         whether the token ends are indexed with the starts;
-//                     then fasttoken() reads a token from classify16(q), the
-//                     classes of the 16 bytes at q, and mantissa(q, nint,
-//                     nfrac), the digits of "<nint>.<nfrac>" at q as one
-//                     integer (at most 16 bytes; no point where nfrac is 0),
-//                     and groups are group8() (8, the first 4, or 0 read)
+//                     then fasttoken() reads a token from classify32(q), the
+//                     classes of the 32 bytes at q, and mantissa32(q, nint,
+//                     nfrac), the at most 19 digits of "<nint>.<nfrac>" at
+//                     q as one integer (within 32 bytes; no point where
+//                     nfrac is 0), and groups are group8() (8, the first
+//                     4, or 0 read)
 //                     and group4() (whether it read four); else wordtokens()
 //                     reads common tokens four side by side and finds their
 //                     ends (where a class costs a step each)
@@ -40,66 +41,11 @@ concept blocklevel =
                    }) &&
     (!L::indexends ||
      requires(const unsigned char* p, const tokpos* st, const tokpos* en, double* out, int nint, int nfrac) {
-       { L::classify16(p) } -> std::same_as<classes16>;
-       { L::mantissa(p, nint, nfrac) } -> std::same_as<std::uint64_t>;
+       { L::classify32(p) } -> std::same_as<classes32>;
+       { L::mantissa32(p, nint, nfrac) } -> std::same_as<std::uint64_t>;
        { L::group4(p, st, en, out) } -> std::same_as<bool>;
        { L::group8(p, st, en, out) } -> std::same_as<int>;
      });
-
-// The common token at q, whose first white space is len bytes on: its
-// value into v, or false when the token needs more than this path does
-// (the byte scanner then decides).
-//
-// The token is taken to end at that white space, and its shape is checked
-// in one compare instead of step by step: within it, the bytes that are no
-// digits must be exactly the ones the grammar allows where they stand,
-// which the class bitmaps of its 16 bytes give at once: a sign at the
-// start, the first point if it comes before the first exponent letter,
-// that letter, and a sign right after it. When they are, scan() reads the
-// same token to the same end, since every other byte is a digit; when not
-// (other bytes, a second point, a stop byte that is no white space), the
-// byte scanner decides.
-template <class L>
-[[gnu::always_inline]] inline bool fasttoken(const unsigned char* q, int len, double& v) {
-  if (len > 16) return false;
-  classes16 c = L::classify16(q);  // bit i: byte q[i]
-  std::uint32_t end = std::uint32_t{1} << len;
-  std::uint32_t tok = end - 1;
-  std::uint32_t sgbit = c.sign & 1;
-  std::uint32_t mend = (c.exp & tok) | end;  // the digits and point end at
-  mend &= -mend;                             // the first letter, else at the end
-  std::uint32_t dbit = c.dot & tok;
-  dbit &= -dbit;     // the first point,
-  dbit &= mend - 1;  // if it comes before that
-  std::uint32_t ebit = mend & c.exp;
-  std::uint32_t esbit = (ebit << 1) & c.sign;
-  if ((tok & ~c.dig) != (sgbit | dbit | ebit | esbit)) return false;
-  int i0 = static_cast<int>(sgbit);
-  int i3 = L::tz(mend);
-  int i1 = L::tz(dbit | mend);
-  int nint = i1 - i0;
-  int nfrac = i3 - i1 - (dbit != 0);
-  int i5 = i3 + (ebit != 0) + (esbit != 0);
-  int nexp = len - i5;
-  if (nint + nfrac == 0 || nexp > 4) return false;
-  // Digits: at most 16 bytes from i0 hold them all, so at most 16 digits;
-  // with at most 4 exponent digits both integers are exact.
-  std::uint64_t w = L::mantissa(q + i0, nint, nfrac);
-  std::int32_t x = static_cast<std::int32_t>(digits8(q + i5, nexp));
-  std::int32_t eneg = (esbit & c.minus) != 0;
-  std::int32_t e = ((x ^ -eneg) + eneg) - nfrac;
-  std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
-  if (w > (std::uint64_t{1} << 53) || a > 22) return eiselemire(w, e, sgbit & c.minus, v);
-  v = clinger(w, e, a, sgbit & c.minus);  // the sign is bit 0
-  return true;
-}
-
-// White space, a byte at a time: one load.
-constexpr std::array<bool, 256> wsbyte = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[c] = isws(static_cast<unsigned char>(c));
-  return t;
-}();
 
 // A token of more than 19 digits (at most 31: it has 32 bytes at most),
 // or with a run of more than 16, its integer digits at most 19: the first
@@ -145,6 +91,64 @@ constexpr std::array<bool, 256> wsbyte = [] {
   v = below;
   return true;
 }
+
+// The common token at q, whose first white space is len bytes on: its
+// value into v, or false when the token needs more than this path does
+// (the byte scanner then decides).
+//
+// The token is taken to end at that white space, and its shape is checked
+// in one compare instead of step by step: within it, the bytes that are no
+// digits must be exactly the ones the grammar allows where they stand,
+// which the class bitmaps of its 32 bytes give at once: a sign at the
+// start, the first point if it comes before the first exponent letter,
+// that letter, and a sign right after it. When they are, scan() reads the
+// same token to the same end, since every other byte is a digit; when not
+// (other bytes, a second point, a stop byte that is no white space), the
+// byte scanner decides. A token of more than 19 digits goes to
+// manydigits().
+template <class L>
+[[gnu::always_inline]] inline bool fasttoken(const unsigned char* q, int len, double& v) {
+  if (len > 32) return false;
+  classes32 c = L::classify32(q);  // bit i: byte q[i]
+  std::uint64_t end = std::uint64_t{1} << len;
+  std::uint64_t tok = end - 1;
+  std::uint64_t sgbit = c.sign & 1;
+  std::uint64_t mend = (c.exp & tok) | end;  // the digits and point end at
+  mend &= -mend;                             // the first letter, else at the end
+  std::uint64_t dbit = c.dot & tok;
+  dbit &= -dbit;     // the first point,
+  dbit &= mend - 1;  // if it comes before that
+  std::uint64_t ebit = mend & c.exp;
+  std::uint64_t esbit = (ebit << 1) & c.sign;
+  if ((tok & ~std::uint64_t{c.dig}) != (sgbit | dbit | ebit | esbit)) return false;
+  int i0 = static_cast<int>(sgbit);
+  int i3 = L::tz(mend);
+  int i1 = L::tz(dbit | mend);
+  int nint = i1 - i0;
+  int nfrac = i3 - i1 - (dbit != 0);
+  int i5 = i3 + (ebit != 0) + (esbit != 0);
+  int nexp = len - i5;
+  if (nint + nfrac == 0 || nexp > 4) return false;
+  // With at most 4 exponent digits the exponent is exact.
+  std::int32_t x = static_cast<std::int32_t>(digits4(q + i5, nexp));
+  std::int32_t eneg = (esbit & c.minus) != 0;
+  std::int32_t e = ((x ^ -eneg) + eneg) - nfrac;
+  std::uint64_t neg = sgbit & c.minus;  // the sign is bit 0
+  if (nint + nfrac > 19) return manydigits(q + i0, nint, q + i1 + 1, nfrac, e, neg, v);
+  // At most 19 digits: the integer is exact.
+  std::uint64_t w = L::mantissa32(q + i0, nint, nfrac);
+  std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
+  if (w > (std::uint64_t{1} << 53) || a > 22) return eiselemire(w, e, neg, v);
+  v = clinger(w, e, a, neg);
+  return true;
+}
+
+// White space, a byte at a time: one load.
+constexpr std::array<bool, 256> wsbyte = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = isws(static_cast<unsigned char>(c));
+  return t;
+}();
 
 // The digits of n tokens, "<ni>.<nf>" after the sign, as integers into w:
 // each run in one conversion of up to 8 digits, or two of up to 16 where
@@ -285,9 +289,11 @@ template <int n, int span, class L>
     bool longint = false, longfrac = false;
 #pragma GCC unroll 8
     for (int j = 0; j < n; ++j) {
-      bool more = (many >> j) & 1;
-      ni[j] = more ? 0 : nint[j];
-      nf[j] = more ? 0 : nfrac[j];
+      // Masks, not selects: the compiler makes a select a branch, which
+      // a column of mixed lengths mispredicts.
+      int keep = static_cast<int>((many >> j) & 1) - 1;
+      ni[j] = nint[j] & keep;
+      nf[j] = nfrac[j] & keep;
       longint |= ni[j] > 8;
       longfrac |= nf[j] > 8;
     }
@@ -307,7 +313,7 @@ template <int n, int span, class L>
   for (int j = 0; j < n; ++j) {
     bool beyond = (a[j] > 22) | (w[j] > (std::uint64_t{1} << 53));
     far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
-    a[j] = beyond ? 0 : a[j];
+    a[j] &= static_cast<std::uint32_t>(beyond) - 1;
     sign[j] = neg[j];
   }
 #pragma GCC unroll 8
@@ -322,9 +328,8 @@ template <int n, int span, class L>
   return !far || convertfar(far, w, e, sign, out);
 }
 
-// One token of up to 32 bytes: those the 16-byte paths leave (a %.16e
-// column's, zero-padded fixed widths, long fractions), and where the ends
-// are not indexed every token that a group does not take. Read as
+// One token of up to 32 bytes, where the ends are not indexed: every
+// token that a group does not take. Read as
 // wordtokens() reads one, from the non-digits of its 32 bytes with the
 // stop bit at 32: its value into v and its length into len, or false when
 // it needs more than this path does (more than 4 exponent digits, a stop
@@ -388,15 +393,14 @@ template <class L>
 }
 
 // Eight tokens, or the first four, or none, as groups read them: by the
-// level's groups where the ends are indexed, and four tokens of up to 32
-// bytes where those fail; else by wordtokens().
+// level's groups where the ends are indexed (a token they do not take,
+// one of more than 15 bytes say, is read on its own by fasttoken()); else
+// by wordtokens().
 template <class L>
 [[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
                                             bool eight, bool& wide) {
   if constexpr (L::indexends) {
-    int g = eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
-    bool narrow = true;
-    return g > 0 ? g : wordgroup4<32, L>(p, st, en, out, narrow) ? 4 : 0;
+    return eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
   } else {
     if (wordgroup<L>(p, st, en, out, wide) == 0) return 0;
     return eight && wordgroup<L>(p, st + 4, en + 4, out + 4, wide) ? 8 : 4;
@@ -490,8 +494,6 @@ int readblocks(instream& s, double* out, int n, int& stored) {
         if constexpr (L::indexends) {
           int len = tokend[i] - tokst[i];
           fast = fasttoken<L>(q, len, v);
-          // The white space that ends the token is where longtoken() ends it.
-          if (!fast && len > 16 && len <= 32) fast = longtoken<L>(q, len, v);
         } else {
           // One token of up to 32 bytes, its end found as it is read.
           int len = 0;

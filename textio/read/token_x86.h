@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A token's classes and digits with SSSE3, SSE4.1 and BMI, and the parse
+// A token's classes and digits with AVX2 and BMI, and the parse
 // of four tokens at once written once over a byte-lane type: what the AVX2
 // and AVX-512 builds of the block reader share. Included inside their
 // target regions and namespaces (textio/read/block_avx2.cpp,
@@ -8,26 +8,6 @@
 // two registers, as simdjson's simd8 wraps bytes); this file includes
 // none, so that nothing shared is compiled for a level's instruction set
 // and taken for the baseline one. No include guard, one inclusion each.
-
-// Shuffle controls for the SIMD mantissa, by integer and fraction digits:
-// byte j of the result takes the digit that belongs at place j of the
-// mantissa right-aligned in 16 bytes (the point skipped); places in front
-// of the digits take 0x80, which makes them zero.
-struct shuftable {
-  unsigned char c[17][16][16];
-};
-constexpr shuftable makeshuf() {
-  shuftable t{};
-  for (int ni = 0; ni <= 16; ++ni)
-    for (int nf = 0; nf < 16; ++nf)
-      for (int j = 0; j < 16; ++j) {
-        int k = j - (16 - ni - nf);  // index among the digits
-        int src = k < ni ? k : k + 1;
-        t.c[ni][nf][j] = (k < 0 || src > 15) ? 0x80 : static_cast<unsigned char>(src);
-      }
-  return t;
-}
-alignas(16) constexpr shuftable shuf = makeshuf();
 
 // Byte constants, read from memory: built in place (as the compiler
 // otherwise does) each costs two instructions a use, since the calls on the
@@ -48,22 +28,6 @@ constexpr bytevectors makebytes() {
 bytevectors kb = makebytes();
 
 inline __m128i k16(int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kb.b[i])); }
-// The 16 digits at most as one integer: the digits gathered right-aligned
-// by one shuffle (zero digits in front), then pairs, quads and eights by
-// multiply-adds; every sum is at most 99999999, well within the lanes.
-inline std::uint64_t mantissashuffle(const unsigned char* q, int nint, int nfrac) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-  __m128i ctl = _mm_load_si128(reinterpret_cast<const __m128i*>(shuf.c[nint][nfrac]));
-  // Saturating: the zeroed places stay 0.
-  __m128i d = _mm_subs_epu8(_mm_shuffle_epi8(v, ctl), k16(kzero));
-  __m128i t1 = _mm_maddubs_epi16(d, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
-  __m128i t2 = _mm_madd_epi16(t1, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-  __m128i t3 = _mm_packus_epi32(t2, t2);
-  __m128i t4 = _mm_madd_epi16(t3, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
-  std::uint64_t r = static_cast<std::uint64_t>(_mm_cvtsi128_si64(t4));
-  return (r & 0xFFFFFFFF) * 100000000 + (r >> 32);
-}
-
 inline int tzcnt(std::uint64_t m) { return static_cast<int>(_tzcnt_u64(m)); }
 
 // The bytes of the 16 at q that are no digits, one bit a byte.
@@ -72,17 +36,49 @@ inline std::uint32_t nondigits(const unsigned char* q) {
   return ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & 0xFFFF;
 }
 
-// The classes of the 16 bytes at q, one bit a byte.
-inline classes16 classify16(const unsigned char* q) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-  auto m = [](__m128i x) { return static_cast<std::uint32_t>(_mm_movemask_epi8(x)); };
-  __m128i d = _mm_sub_epi8(v, k16(kzero));
-  __m128i minus = _mm_cmpeq_epi8(v, k16(kminus));
-  return {m(_mm_cmpeq_epi8(_mm_min_epu8(d, k16(knine)), d)),
-          m(_mm_cmpeq_epi8(v, k16(kdot))),
-          m(_mm_cmpeq_epi8(_mm_or_si128(v, k16(klow)), k16(ke))),
-          m(_mm_or_si128(_mm_cmpeq_epi8(v, k16(kplus)), minus)),
-          m(minus)};
+inline __m256i k32(int i) { return _mm256_broadcastsi128_si256(k16(i)); }
+inline std::uint32_t bits32(__m256i x) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(x)); }
+
+// The classes of the 32 bytes at q, one bit a byte.
+inline classes32 classify32(const unsigned char* q) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  __m256i d = _mm256_sub_epi8(v, k32(kzero));
+  __m256i minus = _mm256_cmpeq_epi8(v, k32(kminus));
+  return {bits32(_mm256_cmpeq_epi8(_mm256_min_epu8(d, k32(knine)), d)),
+          bits32(_mm256_cmpeq_epi8(v, k32(kdot))),
+          bits32(_mm256_cmpeq_epi8(_mm256_or_si256(v, k32(klow)), k32(ke))),
+          bits32(_mm256_or_si256(_mm256_cmpeq_epi8(v, k32(kplus)), minus)),
+          bits32(minus)};
+}
+
+// The at most 19 digits of "<nint>.<nfrac>" at q (no point where nfrac is
+// 0), within its 32 bytes, as one integer: the digits gathered
+// right-aligned in 32 bytes (the point skipped, zeros in front), by one
+// shuffle of each half of the bytes and a blend, since a shuffle stays
+// within its 16-byte lane; then pairs, quads and eights by multiply-adds
+// (every sum at most 99999999, well within the lanes), of which the last
+// three hold every digit.
+inline std::uint64_t mantissa32(const unsigned char* q, int nint, int nfrac) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+  // Byte j takes digit j - (32 - nint - nfrac): a negative index, whose
+  // top bit shuffles in 0, in front of the digits; one byte further past
+  // the point.
+  __m256i kd = _mm256_add_epi8(iota, _mm256_set1_epi8(static_cast<char>(nint + nfrac - 32)));
+  __m256i src = _mm256_sub_epi8(kd, _mm256_cmpgt_epi8(kd, _mm256_set1_epi8(static_cast<char>(nint - 1))));
+  __m256i lo = _mm256_permute2x128_si256(v, v, 0x00), hi = _mm256_permute2x128_si256(v, v, 0x11);
+  __m256i g = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo, src), _mm256_shuffle_epi8(hi, src),
+                                 _mm256_cmpgt_epi8(src, _mm256_set1_epi8(15)));
+  __m256i d = _mm256_subs_epu8(g, k32(kzero));  // the zeroed places stay 0
+  __m256i t = _mm256_maddubs_epi16(d, _mm256_set1_epi16(0x010A));  // 10, 1
+  t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00010064));         // 100, 1
+  t = _mm256_packus_epi32(t, t);
+  t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00012710));  // 10000, 1
+  // Eights 1 (digits 8-15, the first 5 of them zero), 2 and 3.
+  std::uint64_t e01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(t)));
+  std::uint64_t e23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(t, 1)));
+  return ((e01 >> 32) * 100000000 + (e23 & 0xFFFFFFFF)) * 100000000 + (e23 >> 32);
 }
 
 // What the four-token parse asks of a lane type V: four tokens' 16 bytes,
@@ -243,7 +239,7 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, p
   const V index = V::index(), sixteen = V::splat(16);
 
   // Mantissa digits right-aligned (the point skipped), then as in
-  // mantissashuffle(): pairs, quads, eights, and eight-by-eight in 64 bits.
+  // mantissa32(): pairs, quads, eights, and eight-by-eight in 64 bits.
   V kd = index + spread(counts, 0) - sixteen;  // digit index, < 0 in front
   V src = inc(ge(kd, spread(counts, 4)), spread(counts, 8) + kd);  // past the point
   V d = subsat(lookup(w, src, kd), V::splat('0'));
