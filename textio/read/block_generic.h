@@ -198,7 +198,7 @@ template <int n, int span, class L>
   static_assert(span == 16 || span == 32);
   const unsigned char* q[n];
   std::uint64_t nd[n], rest[n], after[n];
-  std::uint32_t sg[n], neg[n], dot[n], ex[n], es[n], eneg[n];
+  std::uint32_t sg[n], neg[n], dot[n], ex[n], eneg[n];
   int i1[n], i3[n], i5[n], iend[n];
   bool ok = true;
   // The steps as separate loops: the compiler keeps their order, so the
@@ -225,15 +225,31 @@ template <int n, int span, class L>
     after[j] = rest[j] & (rest[j] - dot[j]);  // without the point's bit, the lowest
     i3[j] = std::countr_zero(after[j]);       // where the digits and point end
   }
+  bool anyex = false;
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
     ex[j] = (q[j][i3[j]] | 0x20) == 'e';
-    unsigned c4 = q[j][i3[j] + 1];
-    es[j] = ex[j] & ((c4 == '+') | (c4 == '-'));
-    eneg[j] = es[j] & (c4 == '-');
-    std::uint64_t nolet = after[j] & (after[j] - ex[j]);  // without the letter's bit
-    iend[j] = std::countr_zero(nolet & (nolet - es[j]));   // and the sign's: where the token ends
-    i5[j] = i3[j] + static_cast<int>(ex[j] + es[j]);
+    anyex |= ex[j];
+  }
+  // The exponents' steps only where the group has one (a branch a group,
+  // which a column's steady shape keeps predicted); else every token ends
+  // where its digits do.
+  if (anyex) {
+#pragma GCC unroll 8
+    for (int j = 0; j < n; ++j) {
+      unsigned c4 = q[j][i3[j] + 1];
+      std::uint32_t es = ex[j] & ((c4 == '+') | (c4 == '-'));
+      eneg[j] = es & (c4 == '-');
+      std::uint64_t nolet = after[j] & (after[j] - ex[j]);  // without the letter's bit
+      iend[j] = std::countr_zero(nolet & (nolet - es));      // and the sign's: where the token ends
+      i5[j] = i3[j] + static_cast<int>(ex[j] + es);
+    }
+  } else {
+#pragma GCC unroll 8
+    for (int j = 0; j < n; ++j) {
+      eneg[j] = 0;
+      iend[j] = i5[j] = i3[j];
+    }
   }
   int nint[n], nfrac[n];
   unsigned many = 0;  // tokens of more than 19 digits
@@ -265,13 +281,19 @@ template <int n, int span, class L>
   std::int32_t e[n];
   std::uint32_t a[n];
   unsigned far = 0;
+  if (anyex) {
 #pragma GCC unroll 8
-  for (int j = 0; j < n; ++j) {
-    std::int32_t x = static_cast<std::int32_t>(digits4(q[j] + i5[j], iend[j] - i5[j]));
-    std::int32_t m = -static_cast<std::int32_t>(eneg[j]);
-    e[j] = ((x ^ m) - m) - nfrac[j];
-    a[j] = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
+    for (int j = 0; j < n; ++j) {
+      std::int32_t x = static_cast<std::int32_t>(digits4(q[j] + i5[j], iend[j] - i5[j]));
+      std::int32_t m = -static_cast<std::int32_t>(eneg[j]);
+      e[j] = ((x ^ m) - m) - nfrac[j];
+    }
+  } else {
+#pragma GCC unroll 8
+    for (int j = 0; j < n; ++j) e[j] = -nfrac[j];
   }
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) a[j] = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
   // Runs of more than 8 digits take a second conversion: only where the
   // group has one (a branch a group, which a column's steady widths keep
   // predicted).
