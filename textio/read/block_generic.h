@@ -143,6 +143,81 @@ template <class L>
   return true;
 }
 
+// n tokens as fasttoken() reads each, side by side (token j from p + st[j]
+// to its white space at p + en[j]): their values into out, or false when
+// one needs more than this path does. Each step is taken for all n tokens
+// before the next, so that the processor overlaps their chains (see
+// wordtokens()); a token of more than 19 digits is put right after the
+// group by manydigits(), and those beyond Clinger's case by convertfar().
+template <int n, class L>
+[[gnu::always_inline]] inline bool classtokens(const unsigned char* p, const tokpos* st, const tokpos* en,
+                                               double* out) {
+  const unsigned char* q[n];
+  classes32 c[n];
+  int len[n];
+  bool ok = true;
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) {
+    q[j] = p + st[j];
+    len[j] = en[j] - st[j];
+    ok &= len[j] <= 32;
+    c[j] = L::classify32(q[j]);
+  }
+  if (!ok) return false;
+  int i0[n], i1[n], i3[n], i5[n], nint[n], nfrac[n];
+  std::uint64_t eneg[n], sign[n];
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) {
+    std::uint64_t end = std::uint64_t{1} << len[j];
+    std::uint64_t tok = end - 1;
+    std::uint64_t sgbit = c[j].sign & 1;
+    std::uint64_t mend = (c[j].exp & tok) | end;
+    mend &= -mend;
+    std::uint64_t dbit = c[j].dot & tok;
+    dbit &= -dbit;
+    dbit &= mend - 1;
+    std::uint64_t ebit = mend & c[j].exp;
+    std::uint64_t esbit = (ebit << 1) & c[j].sign;
+    ok &= (tok & ~std::uint64_t{c[j].dig}) == (sgbit | dbit | ebit | esbit);
+    i0[j] = static_cast<int>(sgbit);
+    i3[j] = L::tz(mend);
+    i1[j] = L::tz(dbit | mend);
+    nint[j] = i1[j] - i0[j];
+    nfrac[j] = i3[j] - i1[j] - (dbit != 0);
+    i5[j] = i3[j] + (ebit != 0) + (esbit != 0);
+    eneg[j] = (esbit & c[j].minus) != 0;
+    sign[j] = sgbit & c[j].minus;
+    ok &= (nint[j] + nfrac[j] != 0) & (len[j] - i5[j] <= 4);
+  }
+  if (!ok) return false;
+  std::uint64_t w[n];
+  std::int32_t e[n];
+  unsigned many = 0, far = 0;
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) {
+    std::int32_t x = static_cast<std::int32_t>(digits4(q[j] + i5[j], len[j] - i5[j]));
+    std::int32_t m = -static_cast<std::int32_t>(eneg[j]);
+    e[j] = ((x ^ m) - m) - nfrac[j];
+    // A token of many digits takes none here.
+    bool more = nint[j] + nfrac[j] > 19;
+    many |= static_cast<unsigned>(more) << j;
+    int keep = static_cast<int>(more) - 1;
+    w[j] = L::mantissa32(q[j] + i0[j], nint[j] & keep, nfrac[j] & keep);
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) {
+    std::uint32_t a = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
+    bool beyond = (a > 22) | (w[j] > (std::uint64_t{1} << 53));
+    far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
+    out[j] = clinger(w[j], e[j], a & (static_cast<std::uint32_t>(beyond) - 1), sign[j]);
+  }
+  for (; many; many &= many - 1) {
+    int j = std::countr_zero(many);
+    if (!manydigits(q[j] + i0[j], nint[j], q[j] + i1[j] + 1, nfrac[j], e[j], sign[j], out[j])) return false;
+  }
+  return !far || convertfar(far, w, e, sign, out);
+}
+
 // White space, a byte at a time: one load.
 constexpr std::array<bool, 256> wsbyte = [] {
   std::array<bool, 256> t{};
@@ -414,6 +489,13 @@ template <class L>
   return 4;
 }
 
+// Four tokens by classtokens(), out of line: the group's code is long,
+// and its call is taken once for four tokens.
+template <class L>
+[[gnu::noinline]] bool classgroup4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
+  return classtokens<4, L>(p, st, en, out);
+}
+
 // Eight tokens, or the first four, or none, as groups read them: by the
 // level's groups where the ends are indexed (a token they do not take,
 // one of more than 15 bytes say, is read on its own by fasttoken()); else
@@ -422,7 +504,8 @@ template <class L>
 [[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
                                             bool eight, bool& wide) {
   if constexpr (L::indexends) {
-    return eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
+    int g = eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
+    return g > 0 ? g : classgroup4<L>(p, st, en, out) ? 4 : 0;
   } else {
     if (wordgroup<L>(p, st, en, out, wide) == 0) return 0;
     return eight && wordgroup<L>(p, st + 4, en + 4, out + 4, wide) ? 8 : 4;
