@@ -108,6 +108,8 @@ concept blocklevel =
 // manydigits().
 template <class L>
 [[gnu::always_inline]] inline bool fasttoken(const unsigned char* q, int len, double& v) {
+  // A longer token would fail the shape check (its bytes past 32 have no
+  // classes); this keeps the shifts below in range.
   if (len > 32) return false;
   classes32 c = L::classify32(q);  // bit i: byte q[i]
   std::uint64_t end = std::uint64_t{1} << len;
@@ -160,7 +162,7 @@ template <int n, class L>
   for (int j = 0; j < n; ++j) {
     q[j] = p + st[j];
     len[j] = en[j] - st[j];
-    ok &= len[j] <= 32;
+    ok &= len[j] <= 32;  // as in fasttoken()
     c[j] = L::classify32(q[j]);
   }
   if (!ok) return false;
