@@ -15,11 +15,15 @@
 //                          letter, at each of the 64 offsets of a block,
 //                          eight copies in a row where the groups take it
 //                          (so in every lane), its digits chosen by turns to
-//                          land on both sides of 2^53 and 10^19
-//   read_check shapes K    the same for every Kth shape, and for each shape
-//                          of up to 17 bytes and every seventh of up to 33
-//                          (what the fast paths may take) each stop byte
-//                          at every seventh offset (shapesci: K = 53)
+//                          land on both sides of 2^53 and 10^19; and each
+//                          of up to 33 bytes broken at each byte in turn
+//                          (a point, a letter, a sign, x or 0 there), four
+//                          copies in a row
+//   read_check shapes K    the same for every Kth shape (broken ones too),
+//                          and for each shape of up to 17 bytes and every
+//                          seventh of up to 33 (what the fast paths may
+//                          take) each stop byte at every seventh offset
+//                          (shapesci: K = 53)
 //
 // The level is DATAFAN_SIMD's (the best this processor runs without it);
 // where this processor lacks it the check exits with 77, a skip. After a
@@ -231,6 +235,26 @@ void shapes(int stride) {
           bytes.append(40, ' ');
           tokens += static_cast<std::uint64_t>(copies);
         }
+      // The same token broken: each of its bytes in turn made a point, a
+      // letter, a sign or another byte, four copies in a row, so that the
+      // fast paths' shape checks (in groups too) meet what they must turn
+      // away. Every shape that they may take, at one offset each.
+      if (len <= 33 && (stride == 1 || i % static_cast<std::size_t>(stride) == 0)) {
+        std::string t = numgen::shaped(g, all[i], static_cast<int>(i) % numgen::digitkinds,
+                                       static_cast<int>(i / 2) % numgen::expkinds, 'e');
+        for (std::size_t pos = 0; pos < t.size(); ++pos)
+          for (char r : {'.', 'e', 'E', '+', '-', 'x', '0'}) {
+            if (t[pos] == r) continue;
+            std::string b = t;
+            b[pos] = r;
+            cellstart.push_back(static_cast<std::int64_t>(bytes.size()));
+            bytes.append((i + pos) % 64, ' ');
+            for (int copy = 0; copy < 4; ++copy) bytes += b + ' ';
+            cellend.push_back(static_cast<std::int64_t>(bytes.size()));
+            bytes.append(40, ' ');
+            tokens += 4;
+          }
+      }
     }
     streampair p(bytes);
     static double va[16], vb[16];
