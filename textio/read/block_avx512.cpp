@@ -113,20 +113,11 @@ inline classes32 classes32k(const unsigned char* q) {
 // places in front of the digits zeroed by the permute's mask.
 inline std::uint64_t mantissa32k(const unsigned char* q, int nint, int nfrac) {
   __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-  const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-  __m256i kd = _mm256_add_epi8(iota, _mm256_set1_epi8(static_cast<char>(nint + nfrac - 32)));
+  __m256i kd = _mm256_add_epi8(iota32(), _mm256_set1_epi8(static_cast<char>(nint + nfrac - 32)));
   __m256i src = _mm256_mask_add_epi8(kd, _mm256_cmpge_epi8_mask(kd, _mm256_set1_epi8(static_cast<char>(nint))), kd,
                                      _mm256_set1_epi8(1));
   __m256i g = _mm256_maskz_permutexvar_epi8(_mm256_movepi8_mask(_mm256_xor_si256(kd, _mm256_set1_epi8(-128))), src, v);
-  __m256i d = _mm256_subs_epu8(g, k32(kzero));
-  __m256i t = _mm256_maddubs_epi16(d, _mm256_set1_epi16(0x010A));  // 10, 1
-  t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00010064));         // 100, 1
-  t = _mm256_packus_epi32(t, t);
-  t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00012710));  // 10000, 1
-  std::uint64_t e01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(t)));
-  std::uint64_t e23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(t, 1)));
-  return ((e01 >> 32) * 100000000 + (e23 & 0xFFFFFFFF)) * 100000000 + (e23 >> 32);
+  return digitvalue32(_mm256_subs_epu8(g, k32(kzero)));
 }
 
 // One compare a class, straight into a mask.

@@ -51,26 +51,11 @@ inline classes32 classify32(const unsigned char* q) {
           bits32(minus)};
 }
 
-// The at most 19 digits of "<nint>.<nfrac>" at q (no point where nfrac is
-// 0), within its 32 bytes, as one integer: the digits gathered
-// right-aligned in 32 bytes (the point skipped, zeros in front), by one
-// shuffle of each half of the bytes and a blend, since a shuffle stays
-// within its 16-byte lane; then pairs, quads and eights by multiply-adds
+// The value of 32 digits (0 to 9 a byte, the first the most significant),
+// the first 13 of them zeros: pairs, quads and eights by multiply-adds
 // (every sum at most 99999999, well within the lanes), of which the last
 // three hold every digit.
-inline std::uint64_t mantissa32(const unsigned char* q, int nint, int nfrac) {
-  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-  const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-  // Byte j takes digit j - (32 - nint - nfrac): a negative index, whose
-  // top bit shuffles in 0, in front of the digits; one byte further past
-  // the point.
-  __m256i kd = _mm256_add_epi8(iota, _mm256_set1_epi8(static_cast<char>(nint + nfrac - 32)));
-  __m256i src = _mm256_sub_epi8(kd, _mm256_cmpgt_epi8(kd, _mm256_set1_epi8(static_cast<char>(nint - 1))));
-  __m256i lo = _mm256_permute2x128_si256(v, v, 0x00), hi = _mm256_permute2x128_si256(v, v, 0x11);
-  __m256i g = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo, src), _mm256_shuffle_epi8(hi, src),
-                                 _mm256_cmpgt_epi8(src, _mm256_set1_epi8(15)));
-  __m256i d = _mm256_subs_epu8(g, k32(kzero));  // the zeroed places stay 0
+inline std::uint64_t digitvalue32(__m256i d) {
   __m256i t = _mm256_maddubs_epi16(d, _mm256_set1_epi16(0x010A));  // 10, 1
   t = _mm256_madd_epi16(t, _mm256_set1_epi32(0x00010064));         // 100, 1
   t = _mm256_packus_epi32(t, t);
@@ -79,6 +64,30 @@ inline std::uint64_t mantissa32(const unsigned char* q, int nint, int nfrac) {
   std::uint64_t e01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(t)));
   std::uint64_t e23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(t, 1)));
   return ((e01 >> 32) * 100000000 + (e23 & 0xFFFFFFFF)) * 100000000 + (e23 >> 32);
+}
+
+// Byte i is i.
+inline __m256i iota32() {
+  return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                          25, 26, 27, 28, 29, 30, 31);
+}
+
+// The at most 19 digits of "<nint>.<nfrac>" at q (no point where nfrac is
+// 0), within its 32 bytes, as one integer: the digits gathered
+// right-aligned in 32 bytes (the point skipped, zeros in front), by one
+// shuffle of each half of the bytes and a blend, since a shuffle stays
+// within its 16-byte lane; then their value.
+inline std::uint64_t mantissa32(const unsigned char* q, int nint, int nfrac) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  // Byte j takes digit j - (32 - nint - nfrac): a negative index, whose
+  // top bit shuffles in 0, in front of the digits; one byte further past
+  // the point.
+  __m256i kd = _mm256_add_epi8(iota32(), _mm256_set1_epi8(static_cast<char>(nint + nfrac - 32)));
+  __m256i src = _mm256_sub_epi8(kd, _mm256_cmpgt_epi8(kd, _mm256_set1_epi8(static_cast<char>(nint - 1))));
+  __m256i lo = _mm256_permute2x128_si256(v, v, 0x00), hi = _mm256_permute2x128_si256(v, v, 0x11);
+  __m256i g = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo, src), _mm256_shuffle_epi8(hi, src),
+                                 _mm256_cmpgt_epi8(src, _mm256_set1_epi8(15)));
+  return digitvalue32(_mm256_subs_epu8(g, k32(kzero)));  // the zeroed places stay 0
 }
 
 // What the four-token parse asks of a lane type V: four tokens' 16 bytes,
