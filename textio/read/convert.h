@@ -51,7 +51,10 @@ inline double clinger(std::uint64_t w, std::int32_t e, std::uint32_t a, std::uin
 // neardouble: whether the digits often lie next to a double (a long printed
 // expansion of one, %f with many decimals): then the low bits' test below
 // holds about half the time, at random, and is taken on the bits rather
-// than by a branch; short tokens keep the branch, seldom taken.
+// than by a branch. The groups' conversions (convertfar()) keep the
+// branch: most of what they convert are short tokens, where it is seldom
+// taken, and a %.16e column, every token of which comes here, lost time
+// to the bit form.
 template <bool neardouble = true>
 inline bool eiselemire(std::uint64_t w, std::int32_t q, std::uint64_t neg, double& v) {
   std::uint64_t bits;
