@@ -15,7 +15,7 @@
 //   compress          whether flatten(m, base, out, n) writes a block's
 //                     offsets by one compress; else count(m), m's set bits
 //   indexends         whether the token ends are indexed with the starts;
-//                     then fasttoken() reads a token from classify32(q), the
+//                     then classtokens() reads tokens from classify32(q), the
 //                     classes of the 32 bytes at q, and mantissa32(q, nint,
 //                     nfrac), the at most 19 digits of "<nint>.<nfrac>" at
 //                     q as one integer (within 32 bytes; no point where
@@ -92,65 +92,25 @@ concept blocklevel =
   return true;
 }
 
-// The common token at q, whose first white space is len bytes on: its
-// value into v, or false when the token needs more than this path does
-// (the byte scanner then decides).
+// Common tokens of up to 32 bytes, n of them side by side (token j from
+// p + st[j] to its first white space at p + en[j]): their values into
+// out, or false when one needs more than this path does (the byte scanner
+// then decides).
 //
-// The token is taken to end at that white space, and its shape is checked
-// in one compare instead of step by step: within it, the bytes that are no
-// digits must be exactly the ones the grammar allows where they stand,
-// which the class bitmaps of its 32 bytes give at once: a sign at the
-// start, the first point if it comes before the first exponent letter,
-// that letter, and a sign right after it. When they are, scan() reads the
-// same token to the same end, since every other byte is a digit; when not
-// (other bytes, a second point, a stop byte that is no white space), the
-// byte scanner decides. A token of more than 19 digits goes to
-// manydigits().
-template <class L>
-[[gnu::always_inline]] inline bool fasttoken(const unsigned char* q, int len, double& v) {
-  // A longer token would fail the shape check (its bytes past 32 have no
-  // classes); this keeps the shifts below in range.
-  if (len > 32) return false;
-  classes32 c = L::classify32(q);  // bit i: byte q[i]
-  std::uint64_t end = std::uint64_t{1} << len;
-  std::uint64_t tok = end - 1;
-  std::uint64_t sgbit = c.sign & 1;
-  std::uint64_t mend = (c.exp & tok) | end;  // the digits and point end at
-  mend &= -mend;                             // the first letter, else at the end
-  std::uint64_t dbit = c.dot & tok;
-  dbit &= -dbit;     // the first point,
-  dbit &= mend - 1;  // if it comes before that
-  std::uint64_t ebit = mend & c.exp;
-  std::uint64_t esbit = (ebit << 1) & c.sign;
-  if ((tok & ~std::uint64_t{c.dig}) != (sgbit | dbit | ebit | esbit)) return false;
-  int i0 = static_cast<int>(sgbit);
-  int i3 = L::tz(mend);
-  int i1 = L::tz(dbit | mend);
-  int nint = i1 - i0;
-  int nfrac = i3 - i1 - (dbit != 0);
-  int i5 = i3 + (ebit != 0) + (esbit != 0);
-  int nexp = len - i5;
-  if (nint + nfrac == 0 || nexp > 4) return false;
-  // With at most 4 exponent digits the exponent is exact.
-  std::int32_t x = static_cast<std::int32_t>(digits4(q + i5, nexp));
-  std::int32_t eneg = (esbit & c.minus) != 0;
-  std::int32_t e = ((x ^ -eneg) + eneg) - nfrac;
-  std::uint64_t neg = sgbit & c.minus;  // the sign is bit 0
-  if (nint + nfrac > 19) return manydigits(q + i0, nint, q + i1 + 1, nfrac, e, neg, v);
-  // At most 19 digits: the integer is exact.
-  std::uint64_t w = L::mantissa32(q + i0, nint, nfrac);
-  std::uint32_t a = static_cast<std::uint32_t>(e < 0 ? -e : e);
-  if (w > (std::uint64_t{1} << 53) || a > 22) return eiselemire(w, e, neg, v);
-  v = clinger(w, e, a, neg);
-  return true;
-}
-
-// n tokens as fasttoken() reads each, side by side (token j from p + st[j]
-// to its white space at p + en[j]): their values into out, or false when
-// one needs more than this path does. Each step is taken for all n tokens
-// before the next, so that the processor overlaps their chains (see
-// wordtokens()); a token of more than 19 digits is put right after the
-// group by manydigits(), and those beyond Clinger's case by convertfar().
+// Each token is taken to end at that white space, and its shape is
+// checked in one compare instead of step by step: within it, the bytes
+// that are no digits must be exactly the ones the grammar allows where
+// they stand, which the class bitmaps of its 32 bytes give at once: a sign
+// at the start, the first point if it comes before the first exponent
+// letter, that letter, and a sign right after it. When they are, scan()
+// reads the same token to the same end, since every other byte is a
+// digit; when not (other bytes, a second point, a stop byte that is no
+// white space), the byte scanner decides.
+//
+// Each step is taken for all n tokens before the next, so that the
+// processor overlaps their chains (see wordtokens()); a token of more than
+// 19 digits is put right after the group by manydigits(), and those beyond
+// Clinger's case by convertfar(). One token is the case n = 1.
 template <int n, class L>
 [[gnu::always_inline]] inline bool classtokens(const unsigned char* p, const tokpos* st, const tokpos* en,
                                                double* out) {
@@ -162,7 +122,9 @@ template <int n, class L>
   for (int j = 0; j < n; ++j) {
     q[j] = p + st[j];
     len[j] = en[j] - st[j];
-    ok &= len[j] <= 32;  // as in fasttoken()
+    // A longer token would fail the shape check (its bytes past 32 have
+    // no classes); this keeps the shifts below in range.
+    ok &= len[j] <= 32;
     c[j] = L::classify32(q[j]);
   }
   if (!ok) return false;
@@ -500,7 +462,7 @@ template <class L>
 
 // Eight tokens, or the first four, or none, as groups read them: by the
 // level's groups where the ends are indexed (a token they do not take,
-// one of more than 15 bytes say, is read on its own by fasttoken()); else
+// one of more than 15 bytes say, is read by classtokens()); else
 // by wordtokens().
 template <class L>
 [[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
@@ -599,8 +561,7 @@ int readblocks(instream& s, double* out, int n, int& stored) {
         double v;
         bool fast;
         if constexpr (L::indexends) {
-          int len = tokend[i] - tokst[i];
-          fast = fasttoken<L>(q, len, v);
+          fast = classtokens<1, L>(p, tokst + i, tokend + i, &v);
         } else {
           // One token of up to 32 bytes, its end found as it is read.
           int len = 0;

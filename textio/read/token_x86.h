@@ -174,11 +174,11 @@ struct shape4 {
   __m128i nint, nfrac, nd, i0, i5, nexp, minus;
 };
 
-// fasttoken()'s shape check and positions for four tokens at once. A
+// classtokens()'s shape check and positions for four tokens at once. A
 // field's lowest set bit is x & ~(x - 1) per field, with no borrow between
 // fields as every field is nonzero where it is taken; per-token counts come
 // from bit counts of 16-bit lanes. False unless all four are tokens that
-// fasttoken() takes.
+// classtokens() takes.
 template <tokenlanes V>
 inline bool shapes4(const fields4& f, __m128i len16, shape4& r) {
   constexpr std::uint64_t ones = 0x0001000100010001ULL;
@@ -219,9 +219,9 @@ struct parts4 {
 };
 
 // Four tokens at once, token t in lane t of a V: the same shape check,
-// parts and digits as fasttoken() (see there), the shape and positions by
+// parts and digits as classtokens() (see there), the shape and positions by
 // shapes4(). Returns false unless all four are tokens of at most 15 bytes
-// that fasttoken() takes; the caller then reads them one at a time. Left
+// that classtokens() takes; the caller then reads them another way. Left
 // to the compiler to inline: forced into both halves of a group of eight,
 // it made the AVX-512 build slower.
 template <tokenlanes V>
@@ -266,7 +266,7 @@ inline bool parse4(const unsigned char* p, const tokpos* st, const tokpos* en, p
   e = madd16(maddubs(e, V::splat16(0x010A)), V::splat32(0x00010064));
   const __m128i xv = lasts32(e);
 
-  // The decimal exponent, as in fasttoken(), and the tokens beyond
+  // The decimal exponent, as in classtokens(), and the tokens beyond
   // Clinger's case.
   __m128i eneg = _mm_cvtepu16_epi32(sh.minus);
   __m128i e10 = _mm_sub_epi32(_mm_add_epi32(_mm_xor_si128(xv, _mm_sub_epi32(_mm_setzero_si128(), eneg)), eneg),
