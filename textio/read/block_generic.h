@@ -168,12 +168,19 @@ template <int n, class L>
     int keep = static_cast<int>(more) - 1;
     w[j] = L::mantissa32(q[j] + i0[j], nint[j] & keep, nfrac[j] & keep);
   }
+  std::uint32_t a[n];
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
-    std::uint32_t a = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
-    bool beyond = (a > 22) | (w[j] > (std::uint64_t{1} << 53));
+    a[j] = static_cast<std::uint32_t>(e[j] < 0 ? -e[j] : e[j]);
+    bool beyond = (a[j] > 22) | (w[j] > (std::uint64_t{1} << 53));
     far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
-    out[j] = clinger(w[j], e[j], a & (static_cast<std::uint32_t>(beyond) - 1), sign[j]);
+    a[j] &= static_cast<std::uint32_t>(beyond) - 1;
+  }
+  // Where every token lies beyond Clinger's case (a %.16e column, say),
+  // his way is skipped: a branch a group, steady in such a column.
+  if (far != (1u << n) - 1) {
+#pragma GCC unroll 8
+    for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
   }
   for (; many; many &= many - 1) {
     int j = std::countr_zero(many);
@@ -378,9 +385,10 @@ template <int n, int span, class L>
     sign[j] = neg[j];
   }
 #pragma GCC unroll 8
-  for (int j = 0; j < n; ++j) {
-    out[j] = clinger(w[j], e[j], a[j], sign[j]);
-    en[j] = static_cast<tokpos>(st[j] + iend[j]);
+  for (int j = 0; j < n; ++j) en[j] = static_cast<tokpos>(st[j] + iend[j]);
+  if (far != (1u << n) - 1) {
+#pragma GCC unroll 8
+    for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
   }
   for (; many; many &= many - 1) {
     int j = std::countr_zero(many);
