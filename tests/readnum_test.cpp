@@ -374,6 +374,30 @@ TEST(NumberReading, EdgeShapesInEveryBuild) {
   }
 }
 
+// Stretches of tokens beyond Clinger's case, long enough that whole groups
+// are nothing else, then stretches that mix them with his case and with
+// tokens of many digits, short and long, of random lengths: a group right
+// after such a stretch converts its every token the far way.
+TEST(NumberReading, FarStretchesThenMixedOnes) {
+  const char* far[] = {"1.2345678901234567e+200", "-6.0453012e-27", "9007199254740993", "4.9406564584124654e-324",
+                       "1e-30", "7.25e+38", "-2.2250738585072014e-308", "123456789012345678"};
+  const char* mixed[] = {"1.5", "-25", "3.75e2", "0", "-0.0", "12345.678", "9007199254740992", "1e22",
+                         "123.45678901234567890123", "0000000000000001.5", "-1.25e-5", "6.5"};
+  for (textio::simd level : levels()) {
+    std::mt19937_64 g(26);
+    std::string bytes;
+    while (bytes.size() < 3 * textio::incap) {
+      int nfar = static_cast<int>(g() % 40), nmixed = 1 + static_cast<int>(g() % 12);
+      for (int i = 0; i < nfar; ++i) bytes += std::string(far[g() % std::size(far)]) + " \n"[g() % 2];
+      for (int i = 0; i < nmixed; ++i) {
+        bool isfar = g() % 3 == 0;
+        bytes += std::string(isfar ? far[g() % std::size(far)] : mixed[g() % std::size(mixed)]) + " \n"[g() % 2];
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(samereadings(bytes, level, g, "far stretches"));
+  }
+}
+
 // Two streams read at once on two threads, each in batches with the block
 // reader of the best level: no scratch is shared, so each gives what the
 // byte path gives for its own bytes.

@@ -92,6 +92,21 @@ concept blocklevel =
   return true;
 }
 
+// Whether a group of n tokens skips Clinger's way and has Eisel and
+// Lemire's method convert every token but those of many digits (it gives
+// the same doubles), given far, its tokens beyond his case; farrun counts
+// the groups in a row whose every token was far, up to 4. After
+// four such groups (a %.16e column, say) his way is work thrown away; the
+// run decides rather than the group's own tokens, so that in a column
+// that mixes both (where a group is now and then all far, at random) the
+// branch stays predicted.
+template <int n>
+[[gnu::always_inline]] inline bool elonly(unsigned far, int& farrun) {
+  bool skip = farrun >= 4;
+  farrun = far == (1u << n) - 1 ? (farrun < 4 ? farrun + 1 : 4) : 0;
+  return skip;
+}
+
 // Common tokens of up to 32 bytes, n of them side by side (token j from
 // p + st[j] to its first white space at p + en[j]): their values into
 // out, or false when one needs more than this path does (the byte scanner
@@ -113,7 +128,7 @@ concept blocklevel =
 // Clinger's case by convertfar(). One token is the case n = 1.
 template <int n, class L>
 [[gnu::always_inline]] inline bool classtokens(const unsigned char* p, const tokpos* st, const tokpos* en,
-                                               double* out) {
+                                               double* out, int& farrun) {
   const unsigned char* q[n];
   classes32 c[n];
   int len[n];
@@ -176,9 +191,9 @@ template <int n, class L>
     far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
     a[j] &= static_cast<std::uint32_t>(beyond) - 1;
   }
-  // Where every token lies beyond Clinger's case (a %.16e column, say),
-  // his way is skipped: a branch a group, steady in such a column.
-  if (far != (1u << n) - 1) {
+  if (elonly<n>(far, farrun)) {
+    far = ((1u << n) - 1) & ~many;
+  } else {
 #pragma GCC unroll 8
     for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
   }
@@ -240,7 +255,7 @@ template <int n, bool longint, bool longfrac>
 // 32, narrow tells whether every token would have fitted 16.
 template <int n, int span, class L>
 [[gnu::always_inline]] inline bool wordtokens(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
-                                              bool& narrow) {
+                                              bool& narrow, int& farrun) {
   static_assert(span == 16 || span == 32);
   const unsigned char* q[n];
   std::uint64_t nd[n], rest[n], after[n];
@@ -386,7 +401,9 @@ template <int n, int span, class L>
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) en[j] = static_cast<tokpos>(st[j] + iend[j]);
-  if (far != (1u << n) - 1) {
+  if (elonly<n>(far, farrun)) {
+    far = ((1u << n) - 1) & ~many;
+  } else {
 #pragma GCC unroll 8
     for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
   }
@@ -443,8 +460,8 @@ template <class L>
 // Four tokens by wordtokens(), out of line: the group's code is long, and
 // its call is taken once for four tokens.
 template <int span, class L>
-bool wordgroup4(const unsigned char* p, const tokpos* st, tokpos* en, double* out, bool& narrow) {
-  return wordtokens<4, span, L>(p, st, en, out, narrow);
+bool wordgroup4(const unsigned char* p, const tokpos* st, tokpos* en, double* out, bool& narrow, int& farrun) {
+  return wordtokens<4, span, L>(p, st, en, out, narrow, farrun);
 }
 
 // Four tokens by wordtokens() of either span, the one that read the last
@@ -453,10 +470,10 @@ bool wordgroup4(const unsigned char* p, const tokpos* st, tokpos* en, double* ou
 // tokens all fit it, since that span converts fewer digits. 4 or 0.
 template <class L>
 [[gnu::always_inline]] inline int wordgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
-                                            bool& wide) {
+                                            bool& wide, int& farrun) {
   bool narrow = true;
-  if (!wide && wordgroup4<16, L>(p, st, en, out, narrow)) return 4;
-  if (!wordgroup4<32, L>(p, st, en, out, narrow)) return 0;
+  if (!wide && wordgroup4<16, L>(p, st, en, out, narrow, farrun)) return 4;
+  if (!wordgroup4<32, L>(p, st, en, out, narrow, farrun)) return 0;
   wide = !narrow;
   return 4;
 }
@@ -464,8 +481,9 @@ template <class L>
 // Four tokens by classtokens(), out of line: the group's code is long,
 // and its call is taken once for four tokens.
 template <class L>
-[[gnu::noinline]] bool classgroup4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out) {
-  return classtokens<4, L>(p, st, en, out);
+[[gnu::noinline]] bool classgroup4(const unsigned char* p, const tokpos* st, const tokpos* en, double* out,
+                                   int& farrun) {
+  return classtokens<4, L>(p, st, en, out, farrun);
 }
 
 // Eight tokens, or the first four, or none, as groups read them: by the
@@ -474,13 +492,13 @@ template <class L>
 // by wordtokens().
 template <class L>
 [[gnu::always_inline]] inline int readgroup(const unsigned char* p, const tokpos* st, tokpos* en, double* out,
-                                            bool eight, bool& wide) {
+                                            bool eight, bool& wide, int& farrun) {
   if constexpr (L::indexends) {
     int g = eight ? L::group8(p, st, en, out) : L::group4(p, st, en, out) ? 4 : 0;
-    return g > 0 ? g : classgroup4<L>(p, st, en, out) ? 4 : 0;
+    return g > 0 ? g : classgroup4<L>(p, st, en, out, farrun) ? 4 : 0;
   } else {
-    if (wordgroup<L>(p, st, en, out, wide) == 0) return 0;
-    return eight && wordgroup<L>(p, st + 4, en + 4, out + 4, wide) ? 8 : 4;
+    if (wordgroup<L>(p, st, en, out, wide, farrun) == 0) return 0;
+    return eight && wordgroup<L>(p, st + 4, en + 4, out + 4, wide, farrun) ? 8 : 4;
   }
 }
 
@@ -512,6 +530,7 @@ int readblocks(instream& s, double* out, int n, int& stored) {
   tokpos* tokst = idx.st;
   tokpos* tokend = idx.en;
   int k = 0;  // numbers stored; a local, so it stays in a register
+  [[maybe_unused]] int farrun = 0;  // groups in a row all far: elonly()
   while (k < n) {
     // A chunk of whole blocks from pos, each token that starts in it with
     // a token span held after its start; about four tokens a block, so a
@@ -554,7 +573,7 @@ int readblocks(instream& s, double* out, int n, int& stored) {
       while (i < ntok && k < n) {
         if constexpr (L::groups) {
           if (i >= single && i + 4 <= ntok && k + 4 <= n) {
-            int g = readgroup<L>(p, tokst + i, tokend + i, out + k, i + 8 <= ntok && k + 8 <= n, wide);
+            int g = readgroup<L>(p, tokst + i, tokend + i, out + k, i + 8 <= ntok && k + 8 <= n, wide, farrun);
             if (g > 0) {
               i += g;
               k += g;
@@ -569,7 +588,8 @@ int readblocks(instream& s, double* out, int n, int& stored) {
         double v;
         bool fast;
         if constexpr (L::indexends) {
-          fast = classtokens<1, L>(p, tokst + i, tokend + i, &v);
+          int nofarrun = 0;  // one token: Clinger's way where it holds
+          fast = classtokens<1, L>(p, tokst + i, tokend + i, &v, nofarrun);
         } else {
           // One token of up to 32 bytes, its end found as it is read.
           int len = 0;
