@@ -55,12 +55,13 @@ concept blocklevel =
 // d * 10^q and (d + 1) * 10^q, and where these two round to one double
 // (rounding to nearest never decreases), that double is the token's
 // value. False where they do not, or the method cannot decide: the slow
-// path then reads every digit. Out of line: rare in most data, and long.
-[[gnu::noinline]] inline bool manydigits(const unsigned char* digits, int nint, const unsigned char* frac, int nfrac,
-                                         std::int32_t e, std::uint64_t neg, double& v) {
-  if (nint > 19) return false;
-  int kept = std::min(19 - nint, nfrac);  // fraction digits in d
-  std::uint64_t d = digits19(digits, nint) * pow10u[kept] + digits19(frac, kept);
+// path then reads every digit.
+//
+// manyrest() takes d as the caller read it, kept of its digits from the
+// fraction (nfrac digits at frac), and e, the token's power of ten for all
+// of its digits. Out of line: rare in most data, and long.
+[[gnu::noinline]] inline bool manyrest(std::uint64_t d, int kept, const unsigned char* frac, int nfrac, std::int32_t e,
+                                       std::uint64_t neg, double& v) {
   std::int32_t q = e + (nfrac - kept);
   // The rest: at most 12 digits, after the kept ones. A byte of them that
   // is no '0' leaves a nonzero bit.
@@ -90,6 +91,15 @@ concept blocklevel =
   if (std::bit_cast<std::uint64_t>(below) != std::bit_cast<std::uint64_t>(above)) return false;
   v = below;
   return true;
+}
+
+// The same from the token's digits: nint at digits, nfrac at frac.
+inline bool manydigits(const unsigned char* digits, int nint, const unsigned char* frac, int nfrac, std::int32_t e,
+                       std::uint64_t neg, double& v) {
+  if (nint > 19) return false;
+  int kept = std::min(19 - nint, nfrac);  // fraction digits in d
+  std::uint64_t d = digits19(digits, nint) * pow10u[kept] + digits19(frac, kept);
+  return manyrest(d, kept, frac, nfrac, e, neg, v);
 }
 
 // Whether a group of n tokens skips Clinger's way and has Eisel and
@@ -124,8 +134,9 @@ template <int n>
 //
 // Each step is taken for all n tokens before the next, so that the
 // processor overlaps their chains (see wordtokens()); a token of more than
-// 19 digits is put right after the group by manydigits(), and those beyond
-// Clinger's case by convertfar(). One token is the case n = 1.
+// 19 digits is put right after the group by manyrest(), from its first 19
+// as the group read them, and those beyond Clinger's case by convertfar().
+// One token is the case n = 1.
 template <int n, class L>
 [[gnu::always_inline]] inline bool classtokens(const unsigned char* p, const tokpos* st, const tokpos* en,
                                                double* out, int& farrun) {
@@ -171,17 +182,20 @@ template <int n, class L>
   if (!ok) return false;
   std::uint64_t w[n];
   std::int32_t e[n];
+  int kept[n];
   unsigned many = 0, far = 0;
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) {
     std::int32_t x = static_cast<std::int32_t>(digits4(q[j] + i5[j], len[j] - i5[j]));
     std::int32_t m = -static_cast<std::int32_t>(eneg[j]);
     e[j] = ((x ^ m) - m) - nfrac[j];
-    // A token of many digits takes none here.
+    // A token of many digits takes its first 19 here, and manyrest() the
+    // rest; none where it has more integer digits (it then fails below).
     bool more = nint[j] + nfrac[j] > 19;
     many |= static_cast<unsigned>(more) << j;
-    int keep = static_cast<int>(more) - 1;
-    w[j] = L::mantissa32(q[j] + i0[j], nint[j] & keep, nfrac[j] & keep);
+    int fits = -static_cast<int>(nint[j] <= 19);
+    kept[j] = std::min(nfrac[j], 19 - nint[j]) & fits;
+    w[j] = L::mantissa32(q[j] + i0[j], nint[j] & fits, kept[j]);
   }
   std::uint32_t a[n];
 #pragma GCC unroll 8
@@ -199,7 +213,7 @@ template <int n, class L>
   }
   for (; many; many &= many - 1) {
     int j = std::countr_zero(many);
-    if (!manydigits(q[j] + i0[j], nint[j], q[j] + i1[j] + 1, nfrac[j], e[j], sign[j], out[j])) return false;
+    if (nint[j] > 19 || !manyrest(w[j], kept[j], q[j] + i1[j] + 1, nfrac[j], e[j], sign[j], out[j])) return false;
   }
   return !far || convertfar(far, w, e, sign, out);
 }
