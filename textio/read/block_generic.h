@@ -190,12 +190,12 @@ template <int n, class L>
     std::int32_t m = -static_cast<std::int32_t>(eneg[j]);
     e[j] = ((x ^ m) - m) - nfrac[j];
     // A token of many digits takes its first 19 here, and manyrest() the
-    // rest; none where it has more integer digits (it then fails below).
+    // rest (one of more integer digits fails below).
     bool more = nint[j] + nfrac[j] > 19;
     many |= static_cast<unsigned>(more) << j;
-    int fits = -static_cast<int>(nint[j] <= 19);
-    kept[j] = std::min(nfrac[j], 19 - nint[j]) & fits;
-    w[j] = L::mantissa32(q[j] + i0[j], nint[j] & fits, kept[j]);
+    int ni = std::min(nint[j], 19);
+    kept[j] = std::min(nfrac[j], 19 - ni);
+    w[j] = L::mantissa32(q[j] + i0[j], ni, kept[j]);
   }
   std::uint32_t a[n];
 #pragma GCC unroll 8
