@@ -102,19 +102,26 @@ inline bool manydigits(const unsigned char* digits, int nint, const unsigned cha
   return manyrest(d, kept, frac, nfrac, e, neg, v);
 }
 
-// Whether a group of n tokens skips Clinger's way and has Eisel and
-// Lemire's method convert every token but those of many digits (it gives
-// the same doubles), given far, its tokens beyond his case; farrun counts
-// the groups in a row whose every token was far, up to 4. After
-// four such groups (a %.16e column, say) his way is work thrown away; the
-// run decides rather than the group's own tokens, so that in a column
-// that mixes both (where a group is now and then all far, at random) the
-// branch stays predicted.
+// Clinger's way for a group of n tokens (w, e, a = |e| or 0 where the
+// token is far, sign) into out, given far, its tokens beyond his case, and
+// many, those of many digits: returns the tokens that convertfar() is to
+// put right. farrun counts the groups in a row whose every token was far,
+// up to 4. After four such groups (a %.16e column, say) his way is work
+// thrown away: it is skipped, and every token but those of many digits
+// goes to Eisel and Lemire's method, which gives the same doubles. The run
+// decides rather than the group's own tokens, so that in a column that
+// mixes both (where a group is now and then all far, at random) the branch
+// stays predicted.
 template <int n>
-[[gnu::always_inline]] inline bool elonly(unsigned far, int& farrun) {
+[[gnu::always_inline]] inline unsigned convertnear(unsigned far, unsigned many, const std::uint64_t* w,
+                                                   const std::int32_t* e, const std::uint32_t* a,
+                                                   const std::uint64_t* sign, double* out, int& farrun) {
   bool skip = farrun >= 4;
   farrun = far == (1u << n) - 1 ? (farrun < 4 ? farrun + 1 : 4) : 0;
-  return skip;
+  if (skip) return ((1u << n) - 1) & ~many;
+#pragma GCC unroll 8
+  for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
+  return far;
 }
 
 // Common tokens of up to 32 bytes, n of them side by side (token j from
@@ -205,12 +212,7 @@ template <int n, class L>
     far |= static_cast<unsigned>(beyond & !((many >> j) & 1)) << j;
     a[j] &= static_cast<std::uint32_t>(beyond) - 1;
   }
-  if (elonly<n>(far, farrun)) {
-    far = ((1u << n) - 1) & ~many;
-  } else {
-#pragma GCC unroll 8
-    for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
-  }
+  far = convertnear<n>(far, many, w, e, a, sign, out, farrun);
   for (; many; many &= many - 1) {
     int j = std::countr_zero(many);
     if (nint[j] > 19 || !manyrest(w[j], kept[j], q[j] + i1[j] + 1, nfrac[j], e[j], sign[j], out[j])) return false;
@@ -415,12 +417,7 @@ template <int n, int span, class L>
   }
 #pragma GCC unroll 8
   for (int j = 0; j < n; ++j) en[j] = static_cast<tokpos>(st[j] + iend[j]);
-  if (elonly<n>(far, farrun)) {
-    far = ((1u << n) - 1) & ~many;
-  } else {
-#pragma GCC unroll 8
-    for (int j = 0; j < n; ++j) out[j] = clinger(w[j], e[j], a[j], sign[j]);
-  }
+  far = convertnear<n>(far, many, w, e, a, sign, out, farrun);
   for (; many; many &= many - 1) {
     int j = std::countr_zero(many);
     if (!manydigits(q[j] + sg[j], nint[j], q[j] + i1[j] + 1, nfrac[j], e[j], sign[j], out[j])) return false;
@@ -544,7 +541,7 @@ int readblocks(instream& s, double* out, int n, int& stored) {
   tokpos* tokst = idx.st;
   tokpos* tokend = idx.en;
   int k = 0;  // numbers stored; a local, so it stays in a register
-  [[maybe_unused]] int farrun = 0;  // groups in a row all far: elonly()
+  [[maybe_unused]] int farrun = 0;  // groups in a row all far: convertnear()
   while (k < n) {
     // A chunk of whole blocks from pos, each token that starts in it with
     // a token span held after its start; about four tokens a block, so a
